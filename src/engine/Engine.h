@@ -1,0 +1,117 @@
+#pragma once
+// The engine: one scene, the clock, input, the UI model, audio, settings, files, platform
+// services and the ports a front end plugs in. Frame() runs one frame in the fixed order:
+//   1. the clock advances; input queued since the last frame is latched; the UI takes presses
+//      that land on widgets
+//   2. pending `start`s; then zero or more physics steps (fixed 0.02 s), each calling
+//      fixedUpdate
+//   3. pointer press/drag/up events on the colliders under the pointer
+//   4. pending `start`s; update
+//   5. timed sequences whose wait is over resume; animation controllers and clip players advance
+//   6. lateUpdate
+//   7. the frame is drawn (camera image effects run here) when a renderer is plugged in
+//   8. end of frame: removals asked for "at end of frame" happen; a requested scene load runs
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SettingsStore.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+
+namespace engine {
+
+class Camera;
+class Files;
+
+struct Screen {
+    int width = 1280;
+    int height = 720;
+};
+
+// Draws a frame; the desktop renderer implements it. Called in step 7 of Frame().
+class RenderPort {
+public:
+    virtual ~RenderPort() = default;
+    virtual void Render(Engine& engine) = 0;
+};
+
+class Engine {
+public:
+    // settings: the store to use (memory when null); dataFolder: where files are appended
+    // (a fresh temporary folder is NOT made here: callers pass one; empty means the working dir).
+    explicit Engine(std::unique_ptr<SettingsStore> settings = nullptr,
+                    std::filesystem::path dataFolder = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    [[nodiscard]] Scene& scene() { return *scene_; }
+    [[nodiscard]] Time& time() { return time_; }
+    [[nodiscard]] const Time& time() const { return time_; }
+    [[nodiscard]] Input& input() { return input_; }
+    [[nodiscard]] UiSystem& ui() { return ui_; }
+    [[nodiscard]] AudioModel& audio() { return audio_; }
+    [[nodiscard]] SettingsStore& settings() { return *settings_; }
+    [[nodiscard]] Files& files() { return *files_; }
+    [[nodiscard]] Platform& platform() { return platform_; }
+    [[nodiscard]] Screen& screen() { return screen_; }
+    [[nodiscard]] const Screen& screen() const { return screen_; }
+    [[nodiscard]] SceneRegistry& registry() { return registry_; }
+    void setRenderer(RenderPort* renderer) { renderer_ = renderer; }
+
+    // Scene loading by slot: takes place at the end of the current frame. The background form
+    // behaves the same (scenes are built in one step) and exists for callers that ask for it.
+    void LoadScene(int slot);
+    void LoadSceneAsync(int slot) { LoadScene(slot); }
+    // Loads at once (start-up, tests). Returns false for an unknown slot.
+    bool LoadSceneNow(int slot);
+    [[nodiscard]] const std::string& activeSceneName() const { return scene_->name(); }
+    [[nodiscard]] int activeSceneSlot() const { return activeSlot_; }
+    [[nodiscard]] std::optional<int> pendingSceneLoad() const { return pendingLoad_; }
+    // Called after every scene load (objects that survive loads use it to refresh).
+    void onSceneLoaded(std::function<void(const std::string&)> listener) {
+        sceneLoadedListeners_.push_back(std::move(listener));
+    }
+
+    // Runs one frame of dt seconds.
+    void Frame(float dt);
+
+    [[nodiscard]] Camera* mainCamera() const;
+    [[nodiscard]] std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance,
+                                                    LayerMask mask = kAllLayers) const {
+        return Physics::Raycast(*scene_, ray, maxDistance, mask);
+    }
+
+private:
+    void performLoad(int slot);
+    void routePointerToObjects();
+
+    Time time_;
+    Input input_;
+    UiSystem ui_;
+    AudioModel audio_;
+    Platform platform_;
+    Screen screen_;
+    SceneRegistry registry_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Files> files_;
+    std::unique_ptr<Scene> scene_;
+    RenderPort* renderer_ = nullptr;
+    std::optional<int> pendingLoad_;
+    int activeSlot_ = -1;
+    double fixedAccumulator_ = 0.0;
+    std::uint64_t pointerTarget_ = 0;  // object id pressed by the pointer, 0 for none
+    glm::vec2 lastPointer_{0.0f};
+    std::vector<std::function<void(const std::string&)>> sceneLoadedListeners_;
+};
+
+}  // namespace engine
