@@ -363,9 +363,9 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::filesystem::
         connection = connect(file);
     }
     if (connection.db == nullptr) {
-        return fallBack(setAsideNote.empty()
-                            ? connection.reason
-                            : "after moving a broken file aside: " + connection.reason);
+        if (setAsideNote.empty()) return fallBack(connection.reason);
+        return fallBack("it was not a settings store and was moved aside, but the fresh file " +
+                        std::string("failed too: ") + connection.reason);
     }
 
     auto statements = std::make_unique<Statements>();

@@ -14,8 +14,8 @@
 // Rows edited by hand are read defensively: a row whose type or value does not fit the read
 // gives the default. Float NaN is kept as SQL NULL (SQLite has no NaN) and reads back as NaN.
 //
-// Not for concurrent use from several threads beyond what the internal lock gives: calls are
-// serialised; the game calls from the main thread only.
+// Calls are serialised by an internal lock; the game makes them from the main thread. A file
+// written by another schema (even a later build's) counts as not a settings store.
 #include <filesystem>
 #include <memory>
 #include <mutex>
