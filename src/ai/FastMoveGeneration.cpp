@@ -1,0 +1,113 @@
+#include "ai/FastMoveGeneration.h"
+
+#include <bit>
+
+namespace c3d::ai {
+namespace {
+
+constexpr int kJumpSteps[4] = {5, -5, 4, -4};  // landing order +10, -10, +8, -8
+
+struct ChainBuilder {
+    Side side;
+    std::vector<FastMove>& out;
+    FastMove building;
+};
+
+std::uint64_t& MenOf(Bitboard& b, Side side) {
+    return side == Side::White ? b.whiteMen : b.blackMen;
+}
+std::uint64_t EnemiesOf(const Bitboard& b, Side side) {
+    return side == Side::White ? (b.blackMen | b.blackQueens) : (b.whiteMen | b.whiteQueens);
+}
+
+bool CanJump(const Bitboard& b, Side side, int from) {
+    const std::uint64_t enemies = EnemiesOf(b, side);
+    const std::uint64_t empty = b.EmptyCells();
+    for (int step : kJumpSteps) {
+        if (HasCell(empty, from + 2 * step) && HasCell(enemies, from + step)) return true;
+    }
+    return false;
+}
+
+void ExtendChain(ChainBuilder& chain, const Bitboard& position, int at, int jumps) {
+    const std::uint64_t enemies = EnemiesOf(position, chain.side);
+    const std::uint64_t empty = position.EmptyCells();
+    for (int step : kJumpSteps) {
+        const int landing = at + 2 * step;
+        const int jumped = at + step;
+        if (!HasCell(empty, landing) || !HasCell(enemies, jumped)) continue;
+        Bitboard next = position;
+        std::uint64_t& men = MenOf(next, chain.side);
+        men = (men & ~CellBit(at)) | CellBit(landing);
+        const std::uint64_t keep = ~CellBit(jumped);
+        next.whiteMen &= chain.side == Side::White ? ~std::uint64_t{0} : keep;
+        next.whiteQueens &= keep;
+        next.blackMen &= chain.side == Side::Black ? ~std::uint64_t{0} : keep;
+        next.blackQueens &= keep;
+        chain.building.cells[static_cast<std::size_t>(jumps + 1)] = static_cast<std::int8_t>(landing);
+        if (CanJump(next, chain.side, landing)) {
+            ExtendChain(chain, next, landing, jumps + 1);
+        } else {
+            chain.building.after = next;
+            chain.building.count = static_cast<std::uint8_t>(jumps + 2);
+            chain.out.push_back(chain.building);
+        }
+    }
+}
+
+bool IsFree(const Bitboard& b, int cell) { return HasCell(b.EmptyCells(), cell); }
+
+void AddStep(std::vector<FastMove>& out, const Bitboard& b, Side side, int from, int to) {
+    FastMove move;
+    move.after = b;
+    std::uint64_t& men = MenOf(move.after, side);
+    men = (men & ~CellBit(from)) | CellBit(to);
+    move.cells[0] = static_cast<std::int8_t>(from);
+    move.cells[1] = static_cast<std::int8_t>(to);
+    move.count = 2;
+    out.push_back(move);
+}
+
+}  // namespace
+
+std::vector<int> FastMove::MoveArray() const {
+    if (!capture) return {cells[0], cells[1]};
+    std::vector<int> moves(15, -1);
+    for (std::size_t i = 0; i < count; ++i) moves[i] = cells[i];
+    return moves;
+}
+
+void GenerateMoves(const Bitboard& position, Side side, std::vector<FastMove>& out) {
+    out.clear();
+    const std::uint64_t men = side == Side::White ? position.whiteMen : position.blackMen;
+
+    // 1. Capture chains, origins in rising cell order.
+    ChainBuilder chain{side, out, {}};
+    chain.building.capture = true;
+    for (std::uint64_t rest = men; rest != 0; rest &= rest - 1) {
+        const int from = std::countr_zero(rest);
+        chain.building.cells[0] = static_cast<std::int8_t>(from);
+        ExtendChain(chain, position, from, 0);
+    }
+    if (!out.empty()) return;
+
+    // 2. Simple moves, highest man first; per man the step generated last comes first.
+    for (std::uint64_t rest = men; rest != 0;) {
+        const int from = 63 - std::countl_zero(rest);
+        rest &= ~CellBit(from);
+        if (side == Side::White) {
+            if (IsFree(position, from - 4)) AddStep(out, position, side, from, from - 4);
+            if (IsFree(position, from - 5)) AddStep(out, position, side, from, from - 5);
+        } else {
+            // Forward (+4, +5); backward on a side only when that side's forward step is taken.
+            const int four = IsFree(position, from + 4) ? from + 4
+                             : IsFree(position, from - 4) ? from - 4 : -1;
+            const int five = IsFree(position, from + 5) ? from + 5
+                             : IsFree(position, from - 5) ? from - 5 : -1;
+            if (four >= 0) AddStep(out, position, side, from, four);
+            if (five >= 0) AddStep(out, position, side, from, five);
+        }
+    }
+}
+
+}  // namespace c3d::ai

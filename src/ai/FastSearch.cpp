@@ -1,0 +1,84 @@
+#include "ai/FastSearch.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "ai/FastEvaluation.h"
+
+namespace c3d::ai {
+namespace {
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+}
+
+FastSearch::FastSearch(std::size_t tableEntries) : table_(tableEntries) {}
+
+std::vector<float> FastSearch::RootChildValues(std::span<const FastMove> children, Side side,
+                                               int depth, bool viewerWhite) {
+    table_.NewSearch();
+    nodes_ = 0;
+    depth_ = depth;
+    viewerWhite_ = viewerWhite;
+    if (movesByLevel_.size() < static_cast<std::size_t>(std::max(depth, 1) + 1)) {
+        movesByLevel_.resize(static_cast<std::size_t>(std::max(depth, 1) + 1));
+    }
+    std::vector<float> values;
+    values.reserve(children.size());
+    for (const FastMove& child : children) {
+        // A full window keeps every root child's value exact.
+        values.push_back(depth < 1 ? 0.0f : Value(child.after, Other(side), 1, -kInfinity, kInfinity));
+    }
+    return values;
+}
+
+// Fail-soft alpha-beta: a result <= alpha is an upper bound, >= beta a lower bound, and
+// anything strictly between is the node's exact value.
+float FastSearch::Value(const Bitboard& position, Side toMove, int level, float alpha, float beta) {
+    ++nodes_;
+    if (level == depth_) return StaticValue(position, viewerWhite_);
+
+    // 1. The children; a node that cannot move is worth 0.
+    std::vector<FastMove>& moves = movesByLevel_[static_cast<std::size_t>(level)];
+    GenerateMoves(position, toMove, moves);
+    if (moves.empty()) return 0.0f;
+    const std::size_t count = moves.size();
+
+    // 2. What an earlier visit of the same node (same remaining depth and level parity) knew.
+    const TableKey key =
+        TranspositionTable::MakeKey(position, toMove, depth_ - level, level & 1, viewerWhite_);
+    std::size_t first = 0;
+    if (const TableEntry* entry = table_.Probe(key)) {
+        if (entry->bound == Bound::Exact) return entry->value;
+        if (entry->bound == Bound::Lower) alpha = std::max(alpha, entry->value);
+        if (entry->bound == Bound::Upper) beta = std::min(beta, entry->value);
+        if (alpha >= beta) return entry->value;
+        if (entry->bestIndex < count) first = entry->bestIndex;
+    }
+
+    // 3. Children chosen by maximum on odd levels, by minimum on even ones.
+    const bool maximize = (level + 1) % 2 == 1;
+    const float alphaSearched = alpha;
+    const float betaSearched = beta;
+    float best = maximize ? -kInfinity : kInfinity;
+    std::size_t bestIndex = first;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = k == 0 ? first : (k <= first ? k - 1 : k);
+        const Bitboard child = moves[i].after;  // the buffer is refilled below this level only
+        const float v = Value(child, Other(toMove), level + 1, alpha, beta);
+        if (maximize ? v > best : v < best) {
+            best = v;
+            bestIndex = i;
+        }
+        if (maximize) alpha = std::max(alpha, best);
+        else beta = std::min(beta, best);
+        if (alpha >= beta) break;
+    }
+
+    // 4. Remember it with what the window allows us to say about it.
+    const Bound bound = best <= alphaSearched  ? Bound::Upper
+                        : best >= betaSearched ? Bound::Lower
+                                               : Bound::Exact;
+    table_.Store(key, best, bound, static_cast<std::uint8_t>(bestIndex));
+    return best;
+}
+
+}  // namespace c3d::ai

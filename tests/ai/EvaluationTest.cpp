@@ -1,0 +1,81 @@
+// The static value, checked on both evaluations (State's and the bit-set one), which must
+// agree to the bit.
+#include <bit>
+
+#include <gtest/gtest.h>
+
+#include "ai/Evaluation.h"
+#include "ai/FastEvaluation.h"
+#include "ai/PositionText.h"
+#include "ai/State.h"
+#include "Cells.h"
+
+namespace c3d::ai {
+namespace {
+
+using namespace test;
+
+class ViewerGuard {
+public:
+    explicit ViewerGuard(std::string viewer) : saved_(Evaluation::s_viewer) {
+        Evaluation::s_viewer = std::move(viewer);
+    }
+    ~ViewerGuard() { Evaluation::s_viewer = saved_; }
+
+private:
+    std::string saved_;
+};
+
+float LiteralValue(const Cells& cells, bool whiteView) {
+    State state(cells);
+    state.CountValue(whiteView);
+    return state.GetValue();
+}
+
+struct ValueCase {
+    const char* why;
+    Cells position;
+    double fromWhite;  // the exact float, written as a double
+};
+
+TEST(Evaluation, ValuesAreExactFloatSumsInCellOrder) {
+    const ValueCase kCases[] = {
+        {"start: the order of additions leaves a tiny remainder",
+         *ParsePositionText(kStartPositionText).cells, 1.9073486328125e-06},
+        {"white man on its home corner", CellsWith({{31, W}}), 1.35f},
+        {"white man on the crowning row: 1.55 rounded up by the sum", CellsWith({{0, W}}),
+         1.5500000715255737},
+        {"white man in the middle", CellsWith({{14, W}}), 1.2374999523162842},
+        {"black man on the crowning row, seen from White", CellsWith({{34, B}}),
+         -1.5500000715255737},
+        {"black man on its start row one in from the edge", CellsWith({{6, B}}), -1.175f},
+        {"queens count nothing", CellsWith({{0, WQ}, {34, BQ}, {14, BQ}}), 0.0},
+    };
+    for (const ValueCase& c : kCases) {
+        const float expected = static_cast<float>(c.fromWhite);
+        EXPECT_EQ(LiteralValue(c.position, true), expected) << c.why;
+        EXPECT_EQ(LiteralValue(c.position, false), -expected) << c.why;
+        const Bitboard board = Bitboard::FromCells(c.position);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(StaticValue(board, true)),
+                  std::bit_cast<std::uint32_t>(LiteralValue(c.position, true))) << c.why;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(StaticValue(board, false)),
+                  std::bit_cast<std::uint32_t>(LiteralValue(c.position, false))) << c.why;
+    }
+}
+
+TEST(Evaluation, OnlyTheTextWhiteViewsFromWhitesSide) {
+    const Cells oneWhiteMan = CellsWith({{31, W}});
+    struct Case { const char* viewer; float value; bool bPlayer; };
+    const Case kCases[] = {{"White", 1.35f, true}, {"Black", -1.35f, false},
+                           {"", -1.35f, false}, {"white", -1.35f, false}};
+    for (const Case& c : kCases) {
+        ViewerGuard viewer(c.viewer);
+        State state(oneWhiteMan);
+        state.CountValue();
+        EXPECT_EQ(state.GetValue(), c.value) << '"' << c.viewer << '"';
+        EXPECT_EQ(state.b_player, c.bPlayer) << '"' << c.viewer << '"';
+    }
+}
+
+}  // namespace
+}  // namespace c3d::ai
