@@ -20,13 +20,24 @@ std::uint64_t EnemiesOf(const Bitboard& b, Side side) {
     return side == Side::White ? (b.blackMen | b.blackQueens) : (b.whiteMen | b.whiteQueens);
 }
 
-bool CanJump(const Bitboard& b, Side side, int from) {
-    const std::uint64_t enemies = EnemiesOf(b, side);
-    const std::uint64_t empty = b.EmptyCells();
-    for (int step : kJumpSteps) {
-        if (HasCell(empty, from + 2 * step) && HasCell(enemies, from + step)) return true;
-    }
-    return false;
+
+bool IsFree(const Bitboard& b, int cell) { return HasCell(b.EmptyCells(), cell); }
+
+void AddStep(std::vector<FastMove>& out, const Bitboard& b, Side side, int from, int to) {
+    FastMove& move = out.emplace_back();
+    move.after = b;
+    std::uint64_t& men = MenOf(move.after, side);
+    men = (men & ~CellBit(from)) | CellBit(to);
+    move.cells[0] = static_cast<std::int8_t>(from);
+    move.cells[1] = static_cast<std::int8_t>(to);
+    move.count = 2;
+}
+
+// The men that have a jump: an enemy on the next cell of a diagonal and an empty real cell
+// behind it. Padding and cells past the board are never enemies nor empty.
+std::uint64_t Jumpers(std::uint64_t men, std::uint64_t enemies, std::uint64_t empty) {
+    return men & (((enemies >> 5) & (empty >> 10)) | ((enemies << 5) & (empty << 10)) |
+                  ((enemies >> 4) & (empty >> 8)) | ((enemies << 4) & (empty << 8)));
 }
 
 void ExtendChain(ChainBuilder& chain, const Bitboard& position, int at, int jumps) {
@@ -45,7 +56,7 @@ void ExtendChain(ChainBuilder& chain, const Bitboard& position, int at, int jump
         next.blackMen &= chain.side == Side::Black ? ~std::uint64_t{0} : keep;
         next.blackQueens &= keep;
         chain.building.cells[static_cast<std::size_t>(jumps + 1)] = static_cast<std::int8_t>(landing);
-        if (CanJump(next, chain.side, landing)) {
+        if (Jumpers(CellBit(landing), EnemiesOf(next, chain.side), next.EmptyCells()) != 0) {
             ExtendChain(chain, next, landing, jumps + 1);
         } else {
             chain.building.after = next;
@@ -53,19 +64,6 @@ void ExtendChain(ChainBuilder& chain, const Bitboard& position, int at, int jump
             chain.out.push_back(chain.building);
         }
     }
-}
-
-bool IsFree(const Bitboard& b, int cell) { return HasCell(b.EmptyCells(), cell); }
-
-void AddStep(std::vector<FastMove>& out, const Bitboard& b, Side side, int from, int to) {
-    FastMove move;
-    move.after = b;
-    std::uint64_t& men = MenOf(move.after, side);
-    men = (men & ~CellBit(from)) | CellBit(to);
-    move.cells[0] = static_cast<std::int8_t>(from);
-    move.cells[1] = static_cast<std::int8_t>(to);
-    move.count = 2;
-    out.push_back(move);
 }
 
 }  // namespace
@@ -81,10 +79,11 @@ void GenerateMoves(const Bitboard& position, Side side, std::vector<FastMove>& o
     out.clear();
     const std::uint64_t men = side == Side::White ? position.whiteMen : position.blackMen;
 
-    // 1. Capture chains, origins in rising cell order.
+    // 1. Capture chains, origins in rising cell order (a man without a jump has no chain).
+    const std::uint64_t jumpers = Jumpers(men, EnemiesOf(position, side), position.EmptyCells());
     ChainBuilder chain{side, out, {}};
     chain.building.capture = true;
-    for (std::uint64_t rest = men; rest != 0; rest &= rest - 1) {
+    for (std::uint64_t rest = jumpers; rest != 0; rest &= rest - 1) {
         const int from = std::countr_zero(rest);
         chain.building.cells[0] = static_cast<std::int8_t>(from);
         ExtendChain(chain, position, from, 0);

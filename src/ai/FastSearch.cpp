@@ -8,6 +8,10 @@
 namespace c3d::ai {
 namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Nodes whose children are all static are cheaper to search again than to look up.
+constexpr int kTableFromRemaining = 2;
+// Sorting children by their static value pays where their subtrees are large.
+constexpr int kOrderFromRemaining = 3;
 }
 
 FastSearch::FastSearch(std::size_t tableEntries) : table_(tableEntries) {}
@@ -20,6 +24,8 @@ std::vector<float> FastSearch::RootChildValues(std::span<const FastMove> childre
     viewerWhite_ = viewerWhite;
     if (movesByLevel_.size() < static_cast<std::size_t>(std::max(depth, 1) + 1)) {
         movesByLevel_.resize(static_cast<std::size_t>(std::max(depth, 1) + 1));
+        orderByLevel_.resize(movesByLevel_.size());
+        scoresByLevel_.resize(movesByLevel_.size());
     }
     std::vector<float> values;
     values.reserve(children.size());
@@ -46,7 +52,8 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
     const TableKey key =
         TranspositionTable::MakeKey(position, toMove, depth_ - level, level & 1, viewerWhite_);
     std::size_t first = 0;
-    if (const TableEntry* entry = table_.Probe(key)) {
+    const bool useTable = depth_ - level >= kTableFromRemaining;
+    if (const TableEntry* entry = useTable ? table_.Probe(key) : nullptr) {
         if (entry->bound == Bound::Exact) return entry->value;
         if (entry->bound == Bound::Lower) alpha = std::max(alpha, entry->value);
         if (entry->bound == Bound::Upper) beta = std::min(beta, entry->value);
@@ -54,14 +61,32 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
         if (entry->bestIndex < count) first = entry->bestIndex;
     }
 
-    // 3. Children chosen by maximum on odd levels, by minimum on even ones.
+    // 3. The order of trying: the remembered best child first, then (high enough in the tree)
+    //    the children by their static value, the most promising for this level's choice first.
     const bool maximize = (level + 1) % 2 == 1;
+    std::vector<std::uint16_t>& order = orderByLevel_[static_cast<std::size_t>(level)];
+    order.resize(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint16_t>(i);
+    if (depth_ - level >= kOrderFromRemaining && count > 1) {
+        std::vector<float>& scores = scoresByLevel_[static_cast<std::size_t>(level)];
+        scores.resize(count);
+        for (std::size_t i = 0; i < count; ++i) scores[i] = StaticValue(moves[i].after, viewerWhite_);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint16_t a, std::uint16_t b) {
+            return maximize ? scores[a] > scores[b] : scores[a] < scores[b];
+        });
+    }
+    if (first != 0) {
+        const auto at = std::find(order.begin(), order.end(), static_cast<std::uint16_t>(first));
+        std::rotate(order.begin(), at, at + 1);
+    }
+
+    // 4. Children chosen by maximum on odd levels, by minimum on even ones.
     const float alphaSearched = alpha;
     const float betaSearched = beta;
     float best = maximize ? -kInfinity : kInfinity;
-    std::size_t bestIndex = first;
+    std::size_t bestIndex = order[0];
     for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = k == 0 ? first : (k <= first ? k - 1 : k);
+        const std::size_t i = order[k];
         const Bitboard child = moves[i].after;  // the buffer is refilled below this level only
         const float v = Value(child, Other(toMove), level + 1, alpha, beta);
         if (maximize ? v > best : v < best) {
@@ -73,11 +98,11 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
         if (alpha >= beta) break;
     }
 
-    // 4. Remember it with what the window allows us to say about it.
+    // 5. Remember it with what the window allows us to say about it.
     const Bound bound = best <= alphaSearched  ? Bound::Upper
                         : best >= betaSearched ? Bound::Lower
                                                : Bound::Exact;
-    table_.Store(key, best, bound, static_cast<std::uint8_t>(bestIndex));
+    if (useTable) table_.Store(key, best, bound, static_cast<std::uint8_t>(bestIndex));
     return best;
 }
 

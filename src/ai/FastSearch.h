@@ -37,7 +37,10 @@ private:
     float Value(const Bitboard& position, Side toMove, int level, float alpha, float beta);
 
     TranspositionTable table_;
-    std::vector<std::vector<FastMove>> movesByLevel_;  // reused buffers, one per level
+    // Reused buffers, one per level.
+    std::vector<std::vector<FastMove>> movesByLevel_;
+    std::vector<std::vector<std::uint16_t>> orderByLevel_;
+    std::vector<std::vector<float>> scoresByLevel_;
     int depth_ = 0;
     bool viewerWhite_ = false;
     std::uint64_t nodes_ = 0;

@@ -31,7 +31,7 @@ struct TableEntry {
 
 class TranspositionTable {
 public:
-    static constexpr std::size_t kDefaultEntries = std::size_t{1} << 20;  // 24 MiB
+    static constexpr std::size_t kDefaultEntries = std::size_t{1} << 16;  // 1.5 MiB
 
     // entries is rounded down to a power of two (at least 1).
     explicit TranspositionTable(std::size_t entries = kDefaultEntries);

@@ -1,0 +1,13 @@
+#pragma once
+// The subcommands of checkers-tools. Each adds itself to the app with its options and a callback
+// that runs it; a new subcommand is one more source file and one more line in main.cpp.
+#include <CLI/CLI.hpp>
+
+namespace c3d::tools {
+
+void addMovesCommand(CLI::App& app);   // moves --position P --side S
+void addEvalCommand(CLI::App& app);    // eval --position P --viewer S
+void addSearchCommand(CLI::App& app);  // search --position P --side S --depth N [...]
+void addBenchCommand(CLI::App& app);   // bench [--literal] [--depth N]
+
+}  // namespace c3d::tools

@@ -1,0 +1,30 @@
+#pragma once
+// Options shared by the subcommands. Every value from the command line is checked while
+// parsing, so a malformed position, side or depth ends the run with a message and exit code 2
+// (main.cpp) before any command runs.
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "ai/CompactPosition.h"
+#include "ai/Side.h"
+
+namespace c3d::tools {
+
+inline constexpr int kMaxDepth = 12;
+
+// --position: the 32-character position text (see ai/PositionText.h); required.
+CLI::Option* addPositionOption(CLI::App& command, std::string& text);
+// A side option ("White" or "Black", exactly).
+CLI::Option* addSideOption(CLI::App& command, const std::string& name, std::string& side,
+                           const std::string& description);
+// --depth: plies, 0 to kMaxDepth.
+CLI::Option* addDepthOption(CLI::App& command, int& depth);
+
+// The position of a text the position option has already accepted.
+[[nodiscard]] ai::Cells PositionOf(const std::string& text);
+
+// A value as the tools print it: %.9g, enough digits to tell any two floats apart.
+[[nodiscard]] std::string FormatValue(float value);
+
+}  // namespace c3d::tools

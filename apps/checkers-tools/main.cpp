@@ -1,0 +1,19 @@
+// checkers-tools: the computer opponent from the command line (move lists, static values,
+// searches, the search benchmark). See docs/checkers-tools.md.
+#include "Commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Checkers 3D analysis tools"};
+    app.require_subcommand(1);
+    c3d::tools::addMovesCommand(app);
+    c3d::tools::addEvalCommand(app);
+    c3d::tools::addSearchCommand(app);
+    c3d::tools::addBenchCommand(app);
+    try {
+        app.parse(argc, argv);  // the chosen subcommand runs in its callback
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);  // prints help, or what is wrong
+        return code == 0 ? 0 : 2;
+    }
+    return 0;
+}
