@@ -9,5 +9,7 @@ void addMovesCommand(CLI::App& app);   // moves --position P --side S
 void addEvalCommand(CLI::App& app);    // eval --position P --viewer S
 void addSearchCommand(CLI::App& app);  // search --position P --side S --depth N [...]
 void addBenchCommand(CLI::App& app);   // bench [--literal] [--depth N]
+void addChartCommand(CLI::App& app);   // chart FILE --out PNG
+void addTrialsCommand(CLI::App& app);  // trials --data-dir DIR [--games N] [--jobs J]
 
 }  // namespace c3d::tools

@@ -9,6 +9,10 @@ int main(int argc, char** argv) {
     c3d::tools::addEvalCommand(app);
     c3d::tools::addSearchCommand(app);
     c3d::tools::addBenchCommand(app);
+    c3d::tools::addChartCommand(app);
+#ifdef C3D_TOOLS_HAVE_TRIALS
+    c3d::tools::addTrialsCommand(app);
+#endif
     try {
         app.parse(argc, argv);  // the chosen subcommand runs in its callback
     } catch (const CLI::ParseError& e) {

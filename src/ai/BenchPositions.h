@@ -14,8 +14,8 @@ struct BenchPosition {
 
 inline constexpr std::array<BenchPosition, 3> kBenchPositions = {{
     {"opening", "bbbbbbbbbbbb........wwwwwwwwwwww", "White"},
-    {"middlegame", "bbbbbbbbbbbb........wwwwwwwwwwww", "Black"},
-    {"endgame", "bbbbbbbbbbbb........wwwwwwwwwwww", "White"},
+    {"middlegame", "bb.bBbb..b.bb...ww..ww......ww.w", "White"},  // 16 pieces, a black queen
+    {"endgame", "....b..b......bw...w......w.Bw.w", "White"},     // 9 pieces, a black queen
 }};
 
 }  // namespace c3d::ai

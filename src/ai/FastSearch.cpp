@@ -40,7 +40,7 @@ std::vector<float> FastSearch::RootChildValues(std::span<const FastMove> childre
 // anything strictly between is the node's exact value.
 float FastSearch::Value(const Bitboard& position, Side toMove, int level, float alpha, float beta) {
     ++nodes_;
-    if (level == depth_) return StaticValue(position, viewerWhite_);
+    if (level == depth_) return sums_.StaticValue(position, viewerWhite_);
 
     // 1. The children; a node that cannot move is worth 0.
     std::vector<FastMove>& moves = movesByLevel_[static_cast<std::size_t>(level)];
@@ -70,7 +70,7 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
     if (depth_ - level >= kOrderFromRemaining && count > 1) {
         std::vector<float>& scores = scoresByLevel_[static_cast<std::size_t>(level)];
         scores.resize(count);
-        for (std::size_t i = 0; i < count; ++i) scores[i] = StaticValue(moves[i].after, viewerWhite_);
+        for (std::size_t i = 0; i < count; ++i) scores[i] = sums_.StaticValue(moves[i].after, viewerWhite_);
         std::stable_sort(order.begin(), order.end(), [&](std::uint16_t a, std::uint16_t b) {
             return maximize ? scores[a] > scores[b] : scores[a] < scores[b];
         });

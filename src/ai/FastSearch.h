@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "ai/FastEvaluation.h"
 #include "ai/FastMoveGeneration.h"
 #include "ai/TranspositionTable.h"
 
@@ -37,6 +38,7 @@ private:
     float Value(const Bitboard& position, Side toMove, int level, float alpha, float beta);
 
     TranspositionTable table_;
+    ManSumCache sums_;
     // Reused buffers, one per level.
     std::vector<std::vector<FastMove>> movesByLevel_;
     std::vector<std::vector<std::uint16_t>> orderByLevel_;
