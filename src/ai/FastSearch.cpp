@@ -47,6 +47,19 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
     GenerateMoves(position, toMove, moves);
     if (moves.empty()) return 0.0f;
     const std::size_t count = moves.size();
+    const bool maximize = (level + 1) % 2 == 1;
+
+    // Children on the deepest level are static: value them here, in list order.
+    if (level + 1 == depth_) {
+        float best = maximize ? -kInfinity : kInfinity;
+        for (const FastMove& move : moves) {
+            ++nodes_;
+            const float v = sums_.StaticValue(move.after, viewerWhite_);
+            best = maximize ? std::max(best, v) : std::min(best, v);
+            if (maximize ? best >= beta : best <= alpha) break;
+        }
+        return best;
+    }
 
     // 2. What an earlier visit of the same node (same remaining depth and level parity) knew.
     const TableKey key =
@@ -63,7 +76,6 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
 
     // 3. The order of trying: the remembered best child first, then (high enough in the tree)
     //    the children by their static value, the most promising for this level's choice first.
-    const bool maximize = (level + 1) % 2 == 1;
     std::vector<std::uint16_t>& order = orderByLevel_[static_cast<std::size_t>(level)];
     order.resize(count);
     for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint16_t>(i);
