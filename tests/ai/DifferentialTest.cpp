@@ -2,7 +2,7 @@
 // must come out with the same move, position and value, to the bit, for both sides and depths
 // 1 to 5 (a few at 6).
 //
-// C3D_AI_DIFF_POSITIONS sets the number of positions (default 1500; 150 in sanitizer builds).
+// C3D_AI_DIFF_POSITIONS sets the number of positions (default 3000; 300 in sanitizer builds).
 #include <bit>
 #include <cstdlib>
 
@@ -17,9 +17,9 @@ namespace c3d::ai {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-constexpr std::size_t kDefaultPositions = 150;
+constexpr std::size_t kDefaultPositions = 300;
 #else
-constexpr std::size_t kDefaultPositions = 1500;
+constexpr std::size_t kDefaultPositions = 3000;
 #endif
 
 std::size_t PositionCount() {
