@@ -248,8 +248,10 @@ void Scene::schedule(Running& r) {
     auto& promise = r.handle.promise();
     switch (promise.wait) {
         case Coroutine::promise_type::Wait::Seconds:
+            // A wait lasts at least until the next frame, however short: a sequence that
+            // resumed in the frame it suspended in would not have waited at all.
             r.wakeAt = engine_->time().time + promise.seconds;
-            r.wakeFrame = 0;
+            r.wakeFrame = engine_->time().frameCount + 1;
             break;
         case Coroutine::promise_type::Wait::Frame:
         case Coroutine::promise_type::Wait::None:
@@ -282,7 +284,7 @@ void Scene::resumeCoroutines(double now) {
     for (std::size_t i = 0; i < count; ++i) {
         Running& r = running_[i];
         if (!r.handle || r.cancelled) continue;
-        const bool due = r.wakeAt >= 0.0 ? now + kTimeEpsilon >= r.wakeAt : frame >= r.wakeFrame;
+        const bool due = frame >= r.wakeFrame && (r.wakeAt < 0.0 || now + kTimeEpsilon >= r.wakeAt);
         if (due) resumeOne(i);
     }
     purgeFinished();
@@ -313,16 +315,25 @@ void Scene::endOfFrame() {
     for (GameObject* o : pending)
         if (!o->removed_) removeTree(*o);
     purgeFinished();
+    retired_.clear();
 }
 
 void Scene::clearForLoad() {
+    // Removals asked for at the end of the frame happen now, survivors' included: the load
+    // ends this scene's frames, and a forgotten request would leave the object for good.
+    std::vector<GameObject*> pending;
+    pending.swap(pendingRemoval_);
+    for (GameObject* o : pending)
+        if (!o->removed_) removeTree(*o);
     const std::vector<GameObject*> snapshot = live_;
     for (GameObject* o : snapshot) {
         if (o->removed_ || o->transform().parent()) continue;
         if (!o->survives_) removeTree(*o);
     }
-    pendingRemoval_.clear();
     purgeFinished();
+    // Freed at the end of the frame, not here: a load made from inside a hook (LoadSceneNow)
+    // would otherwise free the object whose hook is running and the frame loop's snapshot.
+    for (auto& o : graveyard_) retired_.push_back(std::move(o));
     graveyard_.clear();
 }
 

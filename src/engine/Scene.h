@@ -114,7 +114,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;   // live objects and removed ones not yet freed
     std::vector<GameObject*> live_;                    // not removed, creation order
     std::vector<GameObject*> pendingRemoval_;          // removal at end of frame
-    std::vector<std::unique_ptr<GameObject>> graveyard_;  // removed this frame; freed at its end
+    std::vector<std::unique_ptr<GameObject>> graveyard_;  // removed in this scene; freed after a load
+    std::vector<std::unique_ptr<GameObject>> retired_;    // of the scene just unloaded; freed at frame end
     std::vector<Running> running_;
 };
 
