@@ -2,6 +2,7 @@
 #include "BoardFixture.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
+#include "engine/Ui.h"
 #include "engine/Visuals.h"
 
 namespace c3d::test {
@@ -60,6 +61,11 @@ TEST_F(EndOfGameTest, ResultsCelebrationAndStatistics) {
         EXPECT_EQ(board().WinBlackNameText->text, "Olek");
         EXPECT_EQ(board().ResultWhiteText->text, c.whiteWins ? "Winner" : "Looser");
         EXPECT_EQ(board().ResultBlackText->text, c.whiteWins ? "Looser" : "Winner");
+        // What the player reads on the end panel is drawn.
+        for (engine::Text* t : {board().WinWhiteNameText, board().WinBlackNameText, board().ResultWhiteText,
+                                board().ResultBlackText})
+            EXPECT_TRUE(t->visible()) << t->gameObject().name();
+        EXPECT_TRUE((c.whiteWins ? board().LevelComplete : board().LevelFailed)->activeInHierarchy());
 
         engine::ParticleEmitter* mine = c.whiteWins ? board().whiteParticalsystem : board().BlackParticalsystem;
         engine::ParticleEmitter* theirs = c.whiteWins ? board().BlackParticalsystem : board().whiteParticalsystem;
@@ -103,6 +109,10 @@ TEST_F(EndOfGameTest, WinningCaptureInTheComputerGameCountsAWin) {
     Select(2, 2);
     board().MovePawn(MarkerPoint(4, 4));
     EXPECT_TRUE(board().WinPanel->activeSelf());
+    Frames(1);
+    // The end panel repeats the scores.
+    EXPECT_EQ(scene().Find("EndScoreWhite")->GetComponent<engine::Text>()->text, "1");
+    EXPECT_EQ(scene().Find("EndScoreBlack")->GetComponent<engine::Text>()->text, "0");
     Advance(1.6);
     EXPECT_EQ(engine.settings().GetInt("wonCount", -1), 1);
     EXPECT_FALSE(engine.settings().HasKey("levelReached"));
