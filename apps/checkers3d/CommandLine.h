@@ -1,0 +1,33 @@
+#pragma once
+// The command line of checkers3d. Bad options print what is wrong and give exit code 2;
+// --help and --version print and give 0.
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace c3d::app {
+
+inline constexpr std::string_view kVersion = C3D_VERSION;
+
+struct AppOptions {
+    std::optional<std::filesystem::path> dataDir;  // unset: engine::defaultDataFolder()
+    std::string scene;                             // slot number or name; empty: the start slot
+    std::optional<int> frames;
+    std::string screenshot;
+    bool headless = false;                         // --script implies it
+    std::string script;                            // file, "-" for standard input, empty for none
+    std::optional<float> frameTime;                // unset: 1/60 headless, measured in a window
+    std::string logFile;
+    bool verbose = false;
+};
+
+struct CommandLineResult {
+    std::optional<AppOptions> options;  // set when the program should run
+    int exitCode = 0;                   // when not: 0 after --help/--version, 2 after an error
+};
+
+[[nodiscard]] CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                                 std::ostream& err);
+
+}  // namespace c3d::app

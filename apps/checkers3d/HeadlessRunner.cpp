@@ -1,0 +1,223 @@
+#include "HeadlessRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+
+namespace c3d::headless {
+
+namespace {
+constexpr float kSquareHeight = 0.3f;  // a board square's tap point lies this high above y = 0
+
+bool OnScreen(glm::vec2 p, const engine::Screen& screen) {
+    return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(screen.width) &&
+           p.y <= static_cast<float>(screen.height);
+}
+
+std::string Pixels(glm::vec2 p) {
+    return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
+           std::to_string(static_cast<int>(std::lround(p.y))) + ")";
+}
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(engine::Engine& engine, RunnerOptions options)
+    : engine_(engine),
+      options_(std::move(options)),
+      out_(options_.out ? *options_.out : std::cout),
+      err_(options_.err ? *options_.err : std::cerr),
+      capture_(std::make_shared<engine::CaptureSink>()) {
+    engine::Log::AddSink(capture_);
+}
+
+HeadlessRunner::~HeadlessRunner() { engine::Log::RemoveSink(capture_.get()); }
+
+void HeadlessRunner::collectLog() {
+    for (engine::LogLine& line : capture_->drain()) sinceDump_.push_back(std::move(line));
+}
+
+const std::vector<engine::LogLine>& HeadlessRunner::logSinceDump() {
+    collectLog();
+    return sinceDump_;
+}
+
+void HeadlessRunner::RunFrames(std::int64_t count) {
+    for (std::int64_t i = 0; i < count && !stopped_; ++i) {
+        engine_.Frame(options_.frameTime);
+        if (engine_.platform().quitRequested()) stopped_ = true;
+    }
+}
+
+std::int64_t HeadlessRunner::FramesFor(double seconds) const {
+    // The frame time is a float; a small slack keeps 1 s at 1/60 from becoming 61 frames.
+    const double frames = seconds / static_cast<double>(options_.frameTime);
+    return static_cast<std::int64_t>(std::ceil(frames - 1e-6));
+}
+
+std::optional<int> ResolveScene(const engine::SceneRegistry& registry, std::string_view slotOrName) {
+    int slot = 0;
+    const char* end = slotOrName.data() + slotOrName.size();
+    auto [ptr, ec] = std::from_chars(slotOrName.data(), end, slot);
+    if (ec == std::errc() && ptr == end && !slotOrName.empty()) {
+        if (registry.Get(slot)) return slot;
+        return std::nullopt;
+    }
+    return registry.SlotOf(slotOrName);
+}
+
+HeadlessRunner::ScreenPoint HeadlessRunner::WorldPoint(const glm::vec3& world) const {
+    const engine::Camera* camera = engine_.mainCamera();
+    if (!camera) return {std::nullopt, "the scene has no active main camera"};
+    const glm::vec3 toPoint = world - camera->transform().position();
+    if (glm::dot(toPoint, camera->transform().forward()) <= 0.0f)
+        return {std::nullopt, "the point lies behind the main camera"};
+    const glm::vec3 s = camera->WorldToScreenPoint(world);
+    const glm::vec2 p{s.x, s.y};
+    if (!OnScreen(p, engine_.screen())) return {std::nullopt, "the point is off the screen at " + Pixels(p)};
+    return {p, {}};
+}
+
+HeadlessRunner::ScreenPoint HeadlessRunner::ObjectPoint(std::string_view name) const {
+    engine::GameObject* object = engine_.scene().Find(name);
+    if (!object) return {std::nullopt, "no active object named '" + std::string(name) + "'"};
+    if (const auto* widget = object->GetComponent<engine::Widget>()) {
+        // Widget rects are top-left based fractions of the screen; taps are bottom-left pixels.
+        const glm::vec2 c = widget->rect.center();
+        const engine::Screen& screen = engine_.screen();
+        return {glm::vec2(c.x * static_cast<float>(screen.width), (1.0f - c.y) * static_cast<float>(screen.height)),
+                {}};
+    }
+    glm::vec3 centre = object->transform().position();
+    if (const auto* box = object->GetComponent<engine::BoxCollider>())
+        centre = glm::vec3(object->transform().localToWorld() * glm::vec4(box->center, 1.0f));
+    ScreenPoint p = WorldPoint(centre);
+    if (!p.point) p.error = "'" + std::string(name) + "': " + p.error;
+    return p;
+}
+
+void HeadlessRunner::tapAt(glm::vec2 screen) {
+    engine::Input& input = engine_.input();
+    input.queuePointerPosition(screen);
+    input.queueButtonDown(0);
+    RunFrames(1);
+    input.queueButtonUp(0);
+    RunFrames(1);
+}
+
+nlohmann::json HeadlessRunner::Dump(std::string_view tag) {
+    collectLog();
+    nlohmann::json objects = nlohmann::json::array();
+    for (engine::GameObject* o : engine_.scene().objects()) {
+        if (!tag.empty() && o->tag() != tag) continue;
+        const glm::vec3 p = o->transform().position();
+        objects.push_back({{"name", o->name()},
+                           {"tag", o->tag()},
+                           {"position", {p.x, p.y, p.z}},
+                           {"active", o->activeInHierarchy()}});
+    }
+    nlohmann::json log = nlohmann::json::array();
+    for (const engine::LogLine& line : sinceDump_)
+        log.push_back({{"level", std::string(engine::toString(line.level))}, {"text", line.text}});
+    sinceDump_.clear();
+    return {{"scene", engine_.activeSceneName()},
+            {"slot", engine_.activeSceneSlot()},
+            {"frame", engine_.time().frameCount},
+            {"time", engine_.time().time},
+            {"objects", std::move(objects)},
+            {"log", std::move(log)}};
+}
+
+bool HeadlessRunner::execute(const Command& c, std::string& error) {
+    switch (c.kind) {
+        case CommandKind::Load: {
+            const auto slot = ResolveScene(engine_.registry(), c.text);
+            if (!slot) {
+                error = "load: no scene '" + c.text + "' is registered";
+                return false;
+            }
+            // Between frames is the end of a frame: the load takes place where the frame
+            // loop would have made it.
+            return engine_.LoadSceneNow(*slot);
+        }
+        case CommandKind::Frames: RunFrames(c.count); return true;
+        case CommandKind::Seconds: RunFrames(FramesFor(c.x)); return true;
+        case CommandKind::Tap: tapAt({static_cast<float>(c.x), static_cast<float>(c.y)}); return true;
+        case CommandKind::TapObject:
+        case CommandKind::TapSquare: {
+            const bool square = c.kind == CommandKind::TapSquare;
+            const ScreenPoint p =
+                square ? WorldPoint({static_cast<float>(c.count), kSquareHeight, static_cast<float>(c.row)})
+                       : ObjectPoint(c.text);
+            if (!p.point) {
+                error = std::string(toString(c.kind)) + ": " + p.error;
+                return false;
+            }
+            if (!square) {
+                // Say so when something else would take the tap: the script then taps what a
+                // finger would, not what it named.
+                engine::GameObject* target = engine_.scene().Find(c.text);
+                const engine::Camera* camera = engine_.mainCamera();
+                if (target && camera && !target->GetComponent<engine::Widget>() &&
+                    target->GetComponent<engine::BoxCollider>()) {
+                    const auto hit = engine_.Raycast(camera->ScreenPointToRay(*p.point), camera->farClip);
+                    if (hit && hit->object != target)
+                        err_ << source_ << ":" << c.line << ": warning: tap-object: '" << c.text
+                             << "' is covered by '" << hit->object->name() << "' at " << Pixels(*p.point) << "\n";
+                }
+            }
+            tapAt(*p.point);
+            return true;
+        }
+        case CommandKind::Key:
+            engine_.input().queueKeyDown(c.text);
+            RunFrames(1);
+            engine_.input().queueKeyUp(c.text);
+            RunFrames(1);
+            return true;
+        case CommandKind::Hold: engine_.input().queueKeyDown(c.text); RunFrames(1); return true;
+        case CommandKind::Release: engine_.input().queueKeyUp(c.text); RunFrames(1); return true;
+        case CommandKind::SetInt: engine_.settings().SetInt(c.key, static_cast<int>(c.count)); return true;
+        case CommandKind::SetString: engine_.settings().SetString(c.key, c.text); return true;
+        case CommandKind::Seed: engine::Random::Seed(c.seed); return true;
+        case CommandKind::Dump: out_ << Dump(c.text).dump() << std::endl; return true;
+        case CommandKind::Screenshot:
+            if (!options_.screenshot) {
+                error = "screenshot: this run has no GL context, so nothing is drawn to take a picture of";
+                return false;
+            }
+            return options_.screenshot(engine_, c.text, error);
+        case CommandKind::ExpectLog: {
+            collectLog();
+            for (const engine::LogLine& line : sinceDump_)
+                if (line.text == c.text) return true;
+            error = "expect-log: no log line since the last dump is '" + c.text + "' (" +
+                    std::to_string(sinceDump_.size()) + " lines since then)";
+            return false;
+        }
+        case CommandKind::Quit: stopped_ = true; return true;
+    }
+    return true;
+}
+
+int HeadlessRunner::Run(const Script& script) {
+    source_ = script.source;
+    for (const Command& c : script.commands) {
+        if (stopped_) break;
+        std::string error;
+        if (!execute(c, error)) {
+            if (error.empty()) error = std::string(toString(c.kind)) + " failed";
+            err_ << script.source << ":" << c.line << ": " << error << "\n";
+            return 1;
+        }
+        collectLog();
+    }
+    return 0;
+}
+
+}  // namespace c3d::headless

@@ -1,0 +1,242 @@
+#include "ScriptParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace c3d::headless {
+
+namespace {
+
+struct Words {
+    std::vector<std::string> words;
+    std::string error;
+};
+
+Words SplitWords(std::string_view line) {
+    Words out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;  // a comment runs to the end of the line
+        std::string word;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char q = line[i++];
+                if (q == '"') {
+                    closed = true;
+                    break;
+                }
+                if (q == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    word += line[i++];
+                    continue;
+                }
+                word += q;
+            }
+            if (!closed) {
+                out.error = "unterminated quoted word";
+                return out;
+            }
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+                out.error = "a quoted word must be followed by a blank";
+                return out;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        out.words.push_back(std::move(word));
+    }
+    return out;
+}
+
+std::optional<std::int64_t> ParseInteger(const std::string& word) {
+    std::int64_t value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || word.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint64_t> ParseUnsigned(const std::string& word) {
+    std::uint64_t value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || word.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseNumber(const std::string& word) {
+    double value = 0.0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || word.empty() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
+    std::string out;
+    for (std::size_t i = first; i < words.size(); ++i) {
+        if (i > first) out += ' ';
+        out += words[i];
+    }
+    return out;
+}
+
+struct Spec {
+    std::string_view name;
+    CommandKind kind;
+    std::string_view usage;
+};
+constexpr Spec kSpecs[] = {
+    {"load", CommandKind::Load, "load SLOT|NAME"},
+    {"frames", CommandKind::Frames, "frames N"},
+    {"seconds", CommandKind::Seconds, "seconds S"},
+    {"tap", CommandKind::Tap, "tap X Y"},
+    {"tap-object", CommandKind::TapObject, "tap-object NAME"},
+    {"tap-square", CommandKind::TapSquare, "tap-square C R"},
+    {"key", CommandKind::Key, "key NAME"},
+    {"hold", CommandKind::Hold, "hold NAME"},
+    {"release", CommandKind::Release, "release NAME"},
+    {"set-int", CommandKind::SetInt, "set-int KEY V"},
+    {"set-string", CommandKind::SetString, "set-string KEY V"},
+    {"seed", CommandKind::Seed, "seed N"},
+    {"dump", CommandKind::Dump, "dump [TAG]"},
+    {"screenshot", CommandKind::Screenshot, "screenshot PATH"},
+    {"expect-log", CommandKind::ExpectLog, "expect-log TEXT"},
+    {"quit", CommandKind::Quit, "quit"},
+};
+
+LineResult Fail(std::string what) { return LineResult{std::nullopt, std::move(what)}; }
+
+}  // namespace
+
+std::string_view toString(CommandKind kind) {
+    for (const Spec& s : kSpecs)
+        if (s.kind == kind) return s.name;
+    return "?";
+}
+
+LineResult ParseLine(std::string_view line, int lineNumber) {
+    Words split = SplitWords(line);
+    if (!split.error.empty()) return Fail(split.error);
+    const std::vector<std::string>& w = split.words;
+    if (w.empty()) return {};
+
+    const Spec* spec = nullptr;
+    for (const Spec& s : kSpecs)
+        if (w[0] == s.name) spec = &s;
+    if (!spec) return Fail("unknown command '" + w[0] + "'");
+
+    Command c;
+    c.kind = spec->kind;
+    c.line = lineNumber;
+    const std::size_t args = w.size() - 1;
+    const std::string usage = "usage: " + std::string(spec->usage);
+    auto needs = [&](std::size_t n) { return args == n; };
+
+    switch (c.kind) {
+        case CommandKind::Load:
+        case CommandKind::Screenshot:
+            if (!needs(1)) return Fail(usage);
+            c.text = w[1];
+            break;
+        case CommandKind::TapObject:
+        case CommandKind::Key:
+        case CommandKind::Hold:
+        case CommandKind::Release:
+        case CommandKind::ExpectLog:
+            // The rest of the line is the name or text: names may hold blanks ("left shift").
+            if (args == 0) return Fail(usage);
+            c.text = JoinFrom(w, 1);
+            break;
+        case CommandKind::Dump:
+            if (args > 1) return Fail(usage + " (quote a tag with blanks)");
+            if (args == 1) c.text = w[1];
+            break;
+        case CommandKind::Quit:
+            if (!needs(0)) return Fail(usage);
+            break;
+        case CommandKind::Frames: {
+            if (!needs(1)) return Fail(usage);
+            const auto n = ParseInteger(w[1]);
+            if (!n || *n < 0 || *n > kMaxFrames)
+                return Fail("frames: '" + w[1] + "' is not a whole number from 0 to " + std::to_string(kMaxFrames));
+            c.count = *n;
+            break;
+        }
+        case CommandKind::Seconds: {
+            if (!needs(1)) return Fail(usage);
+            const auto s = ParseNumber(w[1]);
+            if (!s || *s < 0.0 || *s > kMaxSeconds)
+                return Fail("seconds: '" + w[1] + "' is not a number of seconds from 0 to 100000");
+            c.x = *s;
+            break;
+        }
+        case CommandKind::Tap: {
+            if (!needs(2)) return Fail(usage);
+            const auto x = ParseNumber(w[1]);
+            const auto y = ParseNumber(w[2]);
+            if (!x || !y) return Fail("tap: screen coordinates must be numbers (pixels)");
+            c.x = *x;
+            c.y = *y;
+            break;
+        }
+        case CommandKind::TapSquare: {
+            if (!needs(2)) return Fail(usage);
+            const auto col = ParseInteger(w[1]);
+            const auto row = ParseInteger(w[2]);
+            if (!col || !row || *col < 0 || *row < 0 || *col > kMaxSquare || *row > kMaxSquare)
+                return Fail("tap-square: column and row must be whole numbers from 0 to " + std::to_string(kMaxSquare));
+            c.count = *col;
+            c.row = *row;
+            break;
+        }
+        case CommandKind::SetInt: {
+            if (!needs(2)) return Fail(usage);
+            const auto v = ParseInteger(w[2]);
+            if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+                return Fail("set-int: '" + w[2] + "' is not a 32-bit whole number");
+            c.key = w[1];
+            c.count = *v;
+            break;
+        }
+        case CommandKind::SetString:
+            if (args < 2) return Fail(usage);
+            c.key = w[1];
+            c.text = JoinFrom(w, 2);
+            break;
+        case CommandKind::Seed: {
+            if (!needs(1)) return Fail(usage);
+            const auto s = ParseUnsigned(w[1]);
+            if (!s) return Fail("seed: '" + w[1] + "' is not a whole number from 0 to 2^64-1");
+            c.seed = *s;
+            break;
+        }
+    }
+    if ((c.kind == CommandKind::SetInt || c.kind == CommandKind::SetString) && c.key.empty())
+        return Fail("the settings key must not be empty");
+    return LineResult{std::move(c), {}};
+}
+
+ScriptResult ParseScript(std::istream& in, const std::string& source) {
+    Script script;
+    script.source = source;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        LineResult r = ParseLine(line, number);
+        if (!r.error.empty()) return ScriptResult{std::nullopt, source + ":" + std::to_string(number) + ": " + r.error};
+        if (r.command) script.commands.push_back(std::move(*r.command));
+    }
+    if (in.bad()) return ScriptResult{std::nullopt, source + ": cannot be read"};
+    return ScriptResult{std::move(script), {}};
+}
+
+}  // namespace c3d::headless

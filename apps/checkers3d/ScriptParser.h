@@ -1,0 +1,74 @@
+#pragma once
+// The headless runner's script language: one command a line, words separated by blanks, a
+// word in double quotes may hold blanks (\" and \\ inside), a word starting with '#' begins a
+// comment. docs/headless.md describes every command.
+//
+// Scripts are outside input: every line is parsed into a command or a clear error naming the
+// line; nothing of a malformed script runs.
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace c3d::headless {
+
+enum class CommandKind {
+    Load,        // text: slot number or scene name
+    Frames,      // count
+    Seconds,     // x: seconds of frames
+    Tap,         // x, y: screen pixels, bottom-left origin
+    TapObject,   // text: object name
+    TapSquare,   // count: column, row
+    Key,         // text: key name (press and release)
+    Hold,        // text: key name
+    Release,     // text: key name
+    SetInt,      // key, count
+    SetString,   // key, text
+    Seed,        // seed
+    Dump,        // text: tag filter (empty: every object)
+    Screenshot,  // text: output path
+    ExpectLog,   // text: the log line
+    Quit,
+};
+
+[[nodiscard]] std::string_view toString(CommandKind kind);
+
+struct Command {
+    CommandKind kind = CommandKind::Quit;
+    int line = 0;  // 1-based line of the script
+    std::string text;
+    std::string key;
+    double x = 0.0;
+    double y = 0.0;
+    std::int64_t count = 0;
+    std::int64_t row = 0;
+    std::uint64_t seed = 0;
+};
+
+// One line: a command, nothing (blank or comment), or an error saying what is wrong.
+struct LineResult {
+    std::optional<Command> command;
+    std::string error;  // empty when the line is sound
+};
+[[nodiscard]] LineResult ParseLine(std::string_view line, int lineNumber);
+
+struct Script {
+    std::string source;  // file name or "-" for standard input
+    std::vector<Command> commands;
+};
+
+// Every line of the stream; on the first bad line, an error "source:line: what is wrong".
+struct ScriptResult {
+    std::optional<Script> script;
+    std::string error;
+};
+[[nodiscard]] ScriptResult ParseScript(std::istream& in, const std::string& source);
+
+// Limits that keep a mistyped number from hanging a run.
+inline constexpr std::int64_t kMaxFrames = 10'000'000;
+inline constexpr double kMaxSeconds = 100'000.0;
+inline constexpr std::int64_t kMaxSquare = 15;
+
+}  // namespace c3d::headless

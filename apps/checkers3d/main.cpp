@@ -1,0 +1,131 @@
+// checkers3d: the game in a window, or headless at a fixed frame time driven by a script.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "CommandLine.h"
+#include "HeadlessRunner.h"
+#include "ScriptParser.h"
+#include "engine/DataFolder.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SqliteSettingsStore.h"
+#include "scenes/SceneTable.h"
+
+#if C3D_HAVE_DESKTOP
+#include "desktop/DesktopApp.h"
+#endif
+
+namespace {
+
+int Fail(const std::string& message, int code) {
+    std::cerr << "checkers3d: " << message << "\n";
+    return code;
+}
+
+[[maybe_unused]] bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+std::string RegisteredScenes(const engine::SceneRegistry& registry) {
+    if (registry.entries().empty()) return "none";
+    std::string out;
+    for (const auto& [slot, entry] : registry.entries()) {
+        if (!out.empty()) out += ", ";
+        out += std::to_string(slot) + " " + entry.name;
+    }
+    return out;
+}
+
+// Reads and parses the script before anything starts: a malformed script runs no line.
+// Returns the exit code on failure.
+std::optional<int> ReadScript(const std::string& path, c3d::headless::ScriptResult& parsed) {
+    if (path == "-") {
+        parsed = c3d::headless::ParseScript(std::cin, "-");
+    } else {
+        std::ifstream file(path);
+        if (!file) return Fail("--script: cannot read '" + path + "'", 2);
+        parsed = c3d::headless::ParseScript(file, path);
+    }
+    if (!parsed.script) {
+        std::cerr << parsed.error << "\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+int RunHeadless(engine::Engine& engine, const c3d::app::AppOptions& o,
+                const std::optional<c3d::headless::Script>& script) {
+    c3d::headless::RunnerOptions runnerOptions;
+    runnerOptions.frameTime = o.frameTime.value_or(1.0f / 60.0f);
+    c3d::headless::HeadlessRunner runner(engine, runnerOptions);
+    int code = 0;
+    if (script) code = runner.Run(*script);
+    else runner.RunFrames(o.frames.value_or(1));
+    if (code == 0 && !o.screenshot.empty())
+        return Fail("--screenshot: a headless run has no GL context, so nothing is drawn", 1);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto cli = c3d::app::ParseCommandLine(argc, argv, std::cout, std::cerr);
+    if (!cli.options) return cli.exitCode;
+    const c3d::app::AppOptions& o = *cli.options;
+
+    c3d::headless::ScriptResult parsed;
+    if (!o.script.empty())
+        if (const auto failed = ReadScript(o.script, parsed)) return *failed;
+
+    if (!o.headless) {
+#if !C3D_HAVE_DESKTOP
+        return Fail("this build has no window front end; run with --headless", 1);
+#else
+        if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY") && !EnvSet("SDL_VIDEODRIVER"))
+            return Fail("no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset); "
+                        "run with --headless or SDL_VIDEODRIVER=offscreen", 1);
+#endif
+    }
+
+    engine::Log::AddSink(std::make_shared<engine::StderrSink>(o.verbose ? engine::LogLevel::Info
+                                                                        : engine::LogLevel::Warning));
+    if (!o.logFile.empty()) {
+        auto file = std::make_shared<engine::FileSink>(o.logFile);
+        if (!file->ok()) return Fail("--log-file: cannot open '" + o.logFile + "' for appending", 2);
+        engine::Log::AddSink(file);
+    }
+
+    const std::filesystem::path dataDir = o.dataDir.value_or(engine::defaultDataFolder());
+    if (const engine::FileResult made = engine::createDataFolder(dataDir); !made)
+        engine::Log::Error("data folder " + dataDir.string() + ": " + made.error);
+    engine::Engine engine(engine::SqliteSettingsStore::open(dataDir), dataDir);
+    c3d::scenes::RegisterAll(engine.registry());
+
+    int slot = c3d::scenes::StartSlot();
+    if (!o.scene.empty()) {
+        const auto found = c3d::headless::ResolveScene(engine.registry(), o.scene);
+        if (!found)
+            return Fail("--scene " + o.scene + ": no such scene (registered: " +
+                            RegisteredScenes(engine.registry()) + ")", 2);
+        slot = *found;
+    }
+    if (!engine.registry().Get(slot) || !engine.LoadSceneNow(slot))
+        return Fail("no scene in slot " + std::to_string(slot) + " (registered: " +
+                        RegisteredScenes(engine.registry()) + ")", 1);
+
+    if (o.headless) return RunHeadless(engine, o, parsed.script);
+
+#if C3D_HAVE_DESKTOP
+    c3d::desktop::DesktopOptions desktop;
+    desktop.frames = o.frames;
+    desktop.screenshotPath = o.screenshot;
+    desktop.fixedFrameTime = o.frameTime;
+    return c3d::desktop::RunDesktop(engine, desktop);
+#else
+    return 1;
+#endif
+}

@@ -1,0 +1,78 @@
+// The checkers3d binary's exit codes and first lines for the command-line cases.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#ifdef CHECKERS3D_BINARY
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string output;  // standard output and standard error together
+};
+
+Outcome RunBinary(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " '" CHECKERS3D_BINARY "' " + arguments + " 2>&1";
+    Outcome o;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return o;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) o.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+std::filesystem::path TempFolder() {
+    auto dir = std::filesystem::temp_directory_path() / ("c3d-binary-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+struct CliCase {
+    const char* why;
+    const char* arguments;
+    const char* environment;
+    int code;
+    const char* output;  // a part of what is printed
+};
+const CliCase kCliCases[] = {
+    {"help", "--help", "", 0, "Usage: checkers3d"},
+    {"version from the project", "--version", "", 0, "checkers3d 0.1.0"},
+    {"an unknown option", "--bogus", "", 2, "--bogus"},
+    {"a frame count that is no number", "--headless --frames many", "", 2, "--frames"},
+    {"a frame time out of range", "--headless --frame-time 0", "", 2, "--frame-time"},
+    {"frames and a script together", "--frames 3 --script -", "", 2, "excludes"},
+    {"a script that cannot be read", "--script /nonexistent/s.txt", "", 2, "cannot read '/nonexistent/s.txt'"},
+    {"a malformed script line names the line", "--script -", "printf 'frames 1\\njump\\n' |", 2,
+     "-:2: unknown command 'jump'"},
+    {"an unknown scene", "--headless --scene NoSuchScene", "", 2, "--scene NoSuchScene: no such scene"},
+    {"no display: one line, exit 1", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1, "checkers3d: "},
+};
+
+TEST(Checkers3dBinary, CommandLineCasesExitAsDocumented) {
+    const std::string dataDir = (TempFolder() / "data").string();
+    for (const CliCase& c : kCliCases) {
+        const Outcome o = RunBinary(std::string(c.arguments) + " --data-dir '" + dataDir + "'", c.environment);
+        EXPECT_EQ(o.code, c.code) << c.why << "\n" << o.output;
+        EXPECT_NE(o.output.find(c.output), std::string::npos) << c.why << "\n" << o.output;
+    }
+}
+
+TEST(Checkers3dBinary, NoDisplayIsOneLine) {
+    const std::string dataDir = (TempFolder() / "data").string();
+    const Outcome o = RunBinary("--data-dir '" + dataDir + "'", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+}
+
+}  // namespace
+
+#endif

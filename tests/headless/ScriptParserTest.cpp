@@ -1,0 +1,139 @@
+// The script language: what each line means, and the lines refused with the reason.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ScriptParser.h"
+
+using c3d::headless::CommandKind;
+
+namespace {
+
+struct GoodLine {
+    const char* line;
+    CommandKind kind;
+    const char* text = "";
+    const char* key = "";
+    double x = 0, y = 0;
+    std::int64_t count = 0, row = 0;
+    std::uint64_t seed = 0;
+};
+const GoodLine kGoodLines[] = {
+    {"load 2", CommandKind::Load, "2"},
+    {"load MainManu", CommandKind::Load, "MainManu"},
+    {"frames 0", CommandKind::Frames, "", "", 0, 0, 0},
+    {"  frames 120   # two seconds", CommandKind::Frames, "", "", 0, 0, 120},
+    {"seconds 1.5", CommandKind::Seconds, "", "", 1.5},
+    {"tap 640 360.5", CommandKind::Tap, "", "", 640, 360.5},
+    {"tap-object StartPoint", CommandKind::TapObject, "StartPoint"},
+    {"tap-object Main Camera", CommandKind::TapObject, "Main Camera"},
+    {"tap-square 3 4", CommandKind::TapSquare, "", "", 0, 0, 3, 4},
+    {"key escape", CommandKind::Key, "escape"},
+    {"hold left shift", CommandKind::Hold, "left shift"},
+    {"release a", CommandKind::Release, "a"},
+    {"set-int levelReached 4", CommandKind::SetInt, "", "levelReached", 0, 0, 4},
+    {"set-int volume -2147483648", CommandKind::SetInt, "", "volume", 0, 0, -2147483648LL},
+    {"set-string PlayerName Anna Maria", CommandKind::SetString, "Anna Maria", "PlayerName"},
+    {"set-string \"Player Name\" \"  padded \"", CommandKind::SetString, "  padded ", "Player Name"},
+    {"seed 18446744073709551615", CommandKind::Seed, "", "", 0, 0, 0, 0, 18446744073709551615ULL},
+    {"dump", CommandKind::Dump, ""},
+    {"dump WhitePawn", CommandKind::Dump, "WhitePawn"},
+    {"screenshot out/board.png", CommandKind::Screenshot, "out/board.png"},
+    {"expect-log Green Win", CommandKind::ExpectLog, "Green Win"},
+    {"expect-log \"kill = \"", CommandKind::ExpectLog, "kill = "},
+    {"expect-log \"say \\\"hi\\\"\"", CommandKind::ExpectLog, "say \"hi\""},
+    {"quit", CommandKind::Quit},
+};
+
+TEST(ScriptParser, GoodLinesGiveTheirCommand) {
+    for (const GoodLine& g : kGoodLines) {
+        const auto r = c3d::headless::ParseLine(g.line, 7);
+        ASSERT_TRUE(r.error.empty()) << g.line << ": " << r.error;
+        ASSERT_TRUE(r.command.has_value()) << g.line;
+        const auto& c = *r.command;
+        EXPECT_EQ(c.kind, g.kind) << g.line;
+        EXPECT_EQ(c.line, 7) << g.line;
+        EXPECT_EQ(c.text, g.text) << g.line;
+        EXPECT_EQ(c.key, g.key) << g.line;
+        EXPECT_DOUBLE_EQ(c.x, g.x) << g.line;
+        EXPECT_DOUBLE_EQ(c.y, g.y) << g.line;
+        EXPECT_EQ(c.count, g.count) << g.line;
+        EXPECT_EQ(c.row, g.row) << g.line;
+        EXPECT_EQ(c.seed, g.seed) << g.line;
+    }
+}
+
+TEST(ScriptParser, BlankAndCommentLinesAreNothing) {
+    for (const char* line : {"", "   ", "\t", "# a comment", "   # indented comment", "\r"}) {
+        const auto r = c3d::headless::ParseLine(line, 1);
+        EXPECT_TRUE(r.error.empty()) << line;
+        EXPECT_FALSE(r.command.has_value()) << line;
+    }
+}
+
+struct BadLine {
+    const char* line;
+    const char* says;  // part of the error
+};
+const BadLine kBadLines[] = {
+    {"jump 3", "unknown command 'jump'"},
+    {"Frames 3", "unknown command 'Frames'"},
+    {"frames", "usage: frames N"},
+    {"frames 3 4", "usage: frames N"},
+    {"frames -1", "not a whole number"},
+    {"frames 2.5", "not a whole number"},
+    {"frames 99999999999", "not a whole number"},
+    {"seconds soon", "not a number of seconds"},
+    {"seconds -1", "not a number of seconds"},
+    {"seconds nan", "not a number of seconds"},
+    {"seconds inf", "not a number of seconds"},
+    {"tap 10", "usage: tap X Y"},
+    {"tap ten 10", "must be numbers"},
+    {"tap-object", "usage: tap-object NAME"},
+    {"tap-square 8", "usage: tap-square C R"},
+    {"tap-square -1 0", "from 0 to 15"},
+    {"tap-square 1.5 2", "from 0 to 15"},
+    {"tap-square 16 0", "from 0 to 15"},
+    {"key", "usage: key NAME"},
+    {"set-int volume", "usage: set-int KEY V"},
+    {"set-int volume loud", "not a 32-bit whole number"},
+    {"set-int volume 2147483648", "not a 32-bit whole number"},
+    {"set-int \"\" 1", "key must not be empty"},
+    {"set-string name", "usage: set-string KEY V"},
+    {"seed -3", "not a whole number"},
+    {"load", "usage: load SLOT|NAME"},
+    {"load Main Menu", "usage: load SLOT|NAME"},
+    {"dump a b", "usage: dump [TAG]"},
+    {"screenshot", "usage: screenshot PATH"},
+    {"quit now", "usage: quit"},
+    {"expect-log \"unterminated", "unterminated quoted word"},
+    {"expect-log \"a\"b", "followed by a blank"},
+};
+
+TEST(ScriptParser, BadLinesSayWhatIsWrong) {
+    for (const BadLine& b : kBadLines) {
+        const auto r = c3d::headless::ParseLine(b.line, 1);
+        EXPECT_FALSE(r.command.has_value()) << b.line;
+        EXPECT_NE(r.error.find(b.says), std::string::npos) << b.line << " gave: " << r.error;
+    }
+}
+
+TEST(ScriptParser, ScriptErrorNamesSourceAndLine) {
+    std::istringstream in("# start\nload 1\n\nframes ten\nquit\n");
+    const auto r = c3d::headless::ParseScript(in, "game.txt");
+    EXPECT_FALSE(r.script.has_value());
+    EXPECT_EQ(r.error.rfind("game.txt:4: frames:", 0), 0u) << r.error;
+}
+
+TEST(ScriptParser, ScriptKeepsCommandsInOrderWithTheirLines) {
+    std::istringstream in("load 1\n# wait\nseconds 2\r\ndump\n");
+    const auto r = c3d::headless::ParseScript(in, "-");
+    ASSERT_TRUE(r.script.has_value()) << r.error;
+    ASSERT_EQ(r.script->commands.size(), 3u);
+    EXPECT_EQ(r.script->commands[0].kind, CommandKind::Load);
+    EXPECT_EQ(r.script->commands[1].kind, CommandKind::Seconds);
+    EXPECT_EQ(r.script->commands[1].line, 3);
+    EXPECT_EQ(r.script->commands[2].line, 4);
+}
+
+}  // namespace
