@@ -109,7 +109,9 @@ engine::GameObject& MakePiece(engine::Scene& scene, const std::string& name, con
     mesh.mesh = queen ? "crowned_disc" : "disc";
     mesh.color = SideTagOf(name) == "WhitePawn" ? kWhitePieceColor : kBlackPieceColor;
     auto& collider = piece.AddComponent<engine::BoxCollider>();
-    collider.size = {1.0f, 0.4f, 1.0f};
+    // The disc mesh hangs below its origin (its top face): the box covers the body.
+    collider.center = {0.0f, -0.09f, 0.0f};
+    collider.size = {0.9f, 0.24f, 0.9f};
     AddPieceAnimations(piece.AddComponent<engine::Animator>());
     return piece;
 }
