@@ -1,6 +1,7 @@
 #include "scenes/SceneTable.h"
 
 #include "engine/SceneRegistry.h"
+#include "scenes/ModeScenes.h"
 #include "scenes/SceneSlots.h"
 
 namespace c3d::scenes {
@@ -8,6 +9,9 @@ namespace c3d::scenes {
 void RegisterAll(engine::SceneRegistry& registry) {
     (void)registry;
     // Each scene builder is registered here, one line per slot.
+    registry.Register(kLocal, std::string(kLocalName), [](engine::Scene& s) { BuildLocalScene(s); });
+    registry.Register(kAI, std::string(kAIName), [](engine::Scene& s) { BuildAiScene(s); });
+    registry.Register(kTrials, std::string(kTrialsName), [](engine::Scene& s) { BuildTrialsScene(s, kTrials); });
 }
 
 int StartSlot() { return kDemo; }

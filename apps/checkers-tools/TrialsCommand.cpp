@@ -1,0 +1,369 @@
+// checkers-tools trials --data-dir DIR [--games N] [--jobs J] [--seed S]: plays the trials'
+// series headless, game after game, exactly as the trials scene reloading itself would: the
+// schedule advances in DIR's settings store and every game appends its line to DIR/wyniki.csv.
+// See docs/trials.md.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Commands.h"
+#include "engine/DataFolder.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SqliteSettingsStore.h"
+#include "modes/AivsAi.h"
+#include "modes/ResultsFile.h"
+#include "modes/TrialsSchedule.h"
+#include "scenes/SceneSlots.h"
+#include "scenes/SceneTable.h"
+
+namespace c3d::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct TrialsOptions {
+    std::string dataDir;
+    int games = 0;  // 0: the rest of the series
+    int jobs = 1;
+    std::optional<std::uint64_t> seed;
+};
+
+// Ctrl-C asks for a stop after the current game; a second one ends the process at once.
+std::atomic<bool> g_stopRequested{false};
+
+extern "C" void OnInterrupt(int) {
+    if (g_stopRequested.exchange(true)) {
+        ::signal(SIGINT, SIG_DFL);
+        ::raise(SIGINT);
+        return;
+    }
+    static const char kNote[] = "\ncheckers-tools trials: stopping after the current game (Ctrl-C again to quit at once)\n";
+    [[maybe_unused]] const auto n = ::write(STDERR_FILENO, kNote, sizeof kNote - 1);
+}
+
+[[noreturn]] void fail(const std::string& message, int code) {
+    std::cerr << "checkers-tools trials: " << message << '\n';
+    throw CLI::RuntimeError(code);
+}
+
+// A rough cost of one game of a pair, for the estimate: the search's work grows about threefold
+// per ply here (measured with the fast search), and each side searches half the moves.
+double GameCost(int deepWhite, int deepBlack) {
+    auto ply = [](int depth) {
+        double c = 1.0;
+        for (int i = 0; i < depth; ++i) c *= 3.0;
+        return c;
+    };
+    return ply(deepWhite) + ply(deepBlack);
+}
+
+std::string Seconds(double s) {
+    char buffer[32];
+    if (s < 120.0) std::snprintf(buffer, sizeof buffer, "%.1f s", s);
+    else std::snprintf(buffer, sizeof buffer, "%d min %02d s", static_cast<int>(s) / 60, static_cast<int>(s) % 60);
+    return buffer;
+}
+
+// The progress line: games done of the series, the pair just played, elapsed and estimate.
+class Progress {
+public:
+    Progress(std::vector<modes::TrialStart> plan, int doneBefore)
+        : plan_(std::move(plan)), doneBefore_(doneBefore), started_(Clock::now()) {
+        for (const auto& g : plan_) totalCost_ += GameCost(g.deepWhite, g.deepBlack);
+        tty_ = ::isatty(STDERR_FILENO) != 0;
+    }
+    void GameDone(std::size_t index) {
+        doneCost_ += GameCost(plan_[index].deepWhite, plan_[index].deepBlack);
+        const std::size_t done = index + 1;
+        const bool pairEnds = done == plan_.size() || plan_[done].deepWhite != plan_[index].deepWhite ||
+                              plan_[done].deepBlack != plan_[index].deepBlack;
+        if (!tty_ && !pairEnds) return;  // a log file gets one line per pair
+        const double elapsed = std::chrono::duration<double>(Clock::now() - started_).count();
+        const double left = doneCost_ > 0.0 ? elapsed * (totalCost_ - doneCost_) / doneCost_ : 0.0;
+        std::fprintf(stderr, "%s%d/%d games, White depth %d vs Black depth %d, elapsed %s, about %s left%s",
+                     tty_ ? "\r" : "", doneBefore_ + static_cast<int>(done), modes::kSeriesGames,
+                     plan_[index].deepWhite, plan_[index].deepBlack, Seconds(elapsed).c_str(),
+                     Seconds(left).c_str(), tty_ ? "   " : "\n");
+        std::fflush(stderr);
+    }
+    void Finish() {
+        if (tty_) std::fputc('\n', stderr);
+    }
+    [[nodiscard]] double Elapsed() const { return std::chrono::duration<double>(Clock::now() - started_).count(); }
+
+private:
+    std::vector<modes::TrialStart> plan_;
+    int doneBefore_;
+    Clock::time_point started_;
+    double totalCost_ = 0.0;
+    double doneCost_ = 0.0;
+    bool tty_ = false;
+};
+
+// The pairs the next `games` scene starts will play, worked out on a copy of the schedule.
+std::vector<modes::TrialStart> PlanGames(const engine::SettingsStore& store, int games) {
+    auto copy = engine::makeMemorySettingsStore();
+    for (std::string_view key : {modes::kKeyDeepWhite, modes::kKeyDeepBlack, modes::kKeyLong})
+        if (store.HasKey(key)) copy->SetInt(key, store.GetInt(key));
+    std::vector<modes::TrialStart> plan;
+    for (int i = 0; i < games; ++i) {
+        const modes::TrialStart s = modes::StartNextTrial(*copy);
+        if (s.seriesOver()) break;
+        plan.push_back(s);
+    }
+    return plan;
+}
+
+enum class GameEnd { Finished, Failed };
+
+// Plays the loaded trials scene until it asks for its reload (the game's line is then written)
+// or goes idle without one (the line could not be written). The reload itself is left to the
+// caller: the next scene's set-up must not run when the run stops here.
+GameEnd PlayOneGame(engine::Engine& engine, int& loads) {
+    const int before = loads;
+    while (true) {
+        engine.Frame(engine::Time::kFixedDeltaTime);
+        if (loads != before) return GameEnd::Finished;
+        const AivsAi* trials = engine.scene().FindObjectOfType<AivsAi>();
+        if (!trials || (!trials->b_temp && !engine.pendingSceneLoad())) return GameEnd::Failed;
+    }
+}
+
+// One engine on the data folder, its scene table and a counter of scene loads.
+struct TrialsEngine {
+    std::unique_ptr<engine::Engine> engine;
+    int loads = 0;
+    TrialsEngine(std::unique_ptr<engine::SettingsStore> store, const fs::path& folder)
+        : engine(std::make_unique<engine::Engine>(std::move(store), folder)) {
+        scenes::RegisterAll(engine->registry());
+        engine->onSceneLoaded([this](const std::string&) { ++loads; });
+    }
+};
+
+int RunSequential(const TrialsOptions& o, engine::Engine& engine, int& loads,
+                  const std::vector<modes::TrialStart>& plan, Progress& progress) {
+    if (o.seed) engine::Random::Seed(*o.seed);
+    if (!engine.LoadSceneNow(scenes::kTrials)) fail("no trials scene is registered", 1);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (PlayOneGame(engine, loads) == GameEnd::Failed)
+            fail("the game's result could not be written (see the error above); the run stops here", 1);
+        progress.GameDone(i);
+        if (g_stopRequested) break;
+    }
+    return 0;
+}
+
+// --- side by side: one forked worker per game, results committed in the sequential order ---
+
+struct Worker {
+    pid_t pid = -1;
+    int pipe = -1;
+    std::size_t index = 0;
+    std::string output;
+};
+
+// In the worker: plays one game of the pair on a memory store primed so that the scene's
+// set-up plays exactly that pair, in a private folder; prints its result line.
+[[noreturn]] void WorkerMain(const modes::TrialStart& pair, std::uint64_t seed, int out) {
+    ::signal(SIGINT, SIG_IGN);  // the parent decides when to stop; this game finishes
+    engine::Random::Seed(seed);
+    std::string pattern = (fs::temp_directory_path() / "c3d-trial-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) ::_exit(3);
+    const fs::path folder = pattern;
+    int code = 0;
+    {
+        auto store = engine::makeMemorySettingsStore();
+        store->SetInt(modes::kKeyDeepWhite, pair.deepWhite);
+        store->SetInt(modes::kKeyDeepBlack, pair.deepBlack);
+        store->SetInt(modes::kKeyLong, 1);
+        TrialsEngine te(std::move(store), folder);
+        if (!te.engine->LoadSceneNow(scenes::kTrials) || PlayOneGame(*te.engine, te.loads) != GameEnd::Finished) {
+            code = 4;
+        } else {
+            std::ifstream in(folder / modes::kResultsFileName, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            auto parsed = modes::ParseResults(text);
+            const auto* games = std::get_if<std::vector<modes::GameResult>>(&parsed);
+            if (!games || games->size() != 1) {
+                code = 5;
+            } else {
+                const std::string line = modes::FormatResultLine(games->front());
+                if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) code = 6;
+            }
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    ::_exit(code);
+}
+
+int RunParallel(const TrialsOptions& o, engine::Engine& engine, const std::vector<modes::TrialStart>& plan,
+                Progress& progress) {
+    std::uint64_t seedBase = o.seed ? *o.seed : std::random_device{}();
+    std::vector<Worker> running;
+    std::map<std::size_t, modes::GameResult> finished;  // done, waiting for earlier games
+    std::size_t next = 0;       // next game to hand out
+    std::size_t committed = 0;  // games whose start and line are in the store and the file
+    std::string failure;
+
+    auto launch = [&](std::size_t index) {
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        std::cout.flush();
+        std::cerr.flush();
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return false;
+        }
+        if (pid == 0) {
+            ::close(fds[0]);
+            WorkerMain(plan[index], seedBase + index, fds[1]);
+        }
+        ::close(fds[1]);
+        running.push_back({pid, fds[0], index, {}});
+        return true;
+    };
+    // The schedule step and the line of the game `committed`, as the scene would have made them.
+    auto commit = [&](const modes::GameResult& result) {
+        const modes::TrialStart start = modes::StartNextTrial(engine.settings());
+        if (start.deepWhite != plan[committed].deepWhite || start.deepBlack != plan[committed].deepBlack) {
+            failure = "the settings store changed under the run (another process playing trials?)";
+            return false;
+        }
+        if (const engine::FileResult written = modes::AppendResult(engine.files(), result); !written) {
+            engine::Log::Error("Cannot append the trial's result to \"" + std::string(modes::kResultsFileName) +
+                               "\": " + written.error);
+            failure = "the game's result could not be written (see the error above)";
+            return false;
+        }
+        progress.GameDone(committed);
+        ++committed;
+        return true;
+    };
+
+    while (committed < plan.size() && failure.empty()) {
+        while (!g_stopRequested && next < plan.size() && running.size() < static_cast<std::size_t>(o.jobs)) {
+            if (!launch(next)) {
+                failure = "cannot start a worker process";
+                break;
+            }
+            ++next;
+        }
+        if (running.empty()) break;  // stopped (or failed) and every worker is done
+        // Wait for any worker, read its line, then commit whatever is now in order.
+        int status = 0;
+        const pid_t done = ::waitpid(-1, &status, 0);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            failure = "waiting for the workers failed";
+            break;
+        }
+        for (auto it = running.begin(); it != running.end(); ++it) {
+            if (it->pid != done) continue;
+            char buffer[256];
+            ssize_t n;
+            while ((n = ::read(it->pipe, buffer, sizeof buffer)) > 0) it->output.append(buffer, static_cast<std::size_t>(n));
+            ::close(it->pipe);
+            auto parsed = modes::ParseResults(it->output);
+            const auto* games = std::get_if<std::vector<modes::GameResult>>(&parsed);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !games || games->size() != 1) {
+                failure = "the worker of game " + std::to_string(it->index + 1) + " failed";
+            } else {
+                finished[it->index] = games->front();
+            }
+            running.erase(it);
+            break;
+        }
+        while (failure.empty() && finished.count(committed)) {
+            const modes::GameResult result = finished[committed];
+            finished.erase(committed);
+            if (!commit(result)) break;
+        }
+    }
+    // On a failure, let the running games end (none of them is committed past the gap).
+    for (Worker& w : running) {
+        int status = 0;
+        ::waitpid(w.pid, &status, 0);
+        ::close(w.pipe);
+    }
+    if (!failure.empty()) fail(failure + "; " + std::to_string(committed) + " games were recorded", 1);
+    return 0;
+}
+
+}  // namespace
+
+void addTrialsCommand(CLI::App& app) {
+    auto options = std::make_shared<TrialsOptions>();
+    CLI::App* command = app.add_subcommand(
+        "trials", "play the computer-versus-computer series headless into DIR/wyniki.csv");
+    command->add_option("--data-dir", options->dataDir, "folder of the settings store and wyniki.csv")->required();
+    command->add_option("--games", options->games, "games to play (default: the rest of the series)")
+        ->check(CLI::Range(1, modes::kSeriesGames));
+    command->add_option("--jobs", options->jobs, "games played side by side (default 1)")->check(CLI::Range(1, 64));
+    command->add_option("--seed", options->seed, "seed of the tie-break draws (default: random)");
+    command->callback([options] {
+        const TrialsOptions& o = *options;
+        engine::Log::AddSink(std::make_shared<engine::StderrSink>(engine::LogLevel::Warning));
+        const fs::path folder = o.dataDir;
+        if (const engine::FileResult made = engine::createDataFolder(folder); !made)
+            fail("--data-dir " + o.dataDir + ": " + made.error, 2);
+
+        TrialsEngine te(engine::SqliteSettingsStore::open(folder), folder);
+        engine::Engine& engine = *te.engine;
+        const auto started = modes::GamesStarted(engine.settings());
+        if (!started)
+            fail("the settings store in " + o.dataDir + " holds trial keys (\"i_deep_white\", \"i_deep_black\", " +
+                     "\"long\") that the schedule never writes; delete them to start a new series",
+                 2);
+        const int remaining = modes::kSeriesGames - *started;
+        if (remaining <= 0) {
+            std::cout << "The series is complete: all " << modes::kSeriesGames << " games are recorded in "
+                      << (folder / modes::kResultsFileName).string() << '\n';
+            return;
+        }
+        const int games = o.games > 0 ? std::min(o.games, remaining) : remaining;
+        const std::vector<modes::TrialStart> plan = PlanGames(engine.settings(), games);
+        Progress progress(plan, *started);
+
+        g_stopRequested = false;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        ::sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, nullptr);
+
+        if (o.jobs <= 1) RunSequential(o, engine, te.loads, plan, progress);
+        else RunParallel(o, engine, plan, progress);
+        progress.Finish();
+
+        const int now = modes::GamesStarted(engine.settings()).value_or(0);
+        std::cout << (now - *started) << " games played in " << Seconds(progress.Elapsed()) << " (" << o.jobs
+                  << (o.jobs == 1 ? " job" : " jobs") << "); " << now << " of " << modes::kSeriesGames
+                  << " recorded in " << (folder / modes::kResultsFileName).string()
+                  << (g_stopRequested ? " (stopped on request)" : "") << '\n';
+        ::signal(SIGINT, SIG_DFL);
+    });
+}
+
+}  // namespace c3d::tools

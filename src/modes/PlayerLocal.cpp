@@ -1,0 +1,133 @@
+#include "modes/PlayerLocal.h"
+
+#include "ai/AI.h"
+#include "ai/Evaluation.h"
+#include "board/Board.h"
+#include "board/Game.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "modes/BoardTap.h"
+
+namespace c3d {
+
+namespace {
+void Show(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+}  // namespace
+
+PlayerLocal::PlayerLocal() = default;
+PlayerLocal::~PlayerLocal() = default;
+
+void PlayerLocal::start() {
+    Game::s_player = "White";
+    Show(T1, true);
+    Show(T2, false);
+    Show(thinking, false);
+    if (engine::GameObject* startPoint = scene().Find("StartPoint")) {
+        b_Board = startPoint->GetComponent<Board>();
+        g_Game = startPoint->GetComponent<Game>();
+    }
+    c_ai = std::make_unique<ai::AI>();
+    myColor = Game::s_player;
+    if (!b_Board || !g_Game) engine::Log::Error("PlayerLocal: no \"StartPoint\" with a Board and a Game");
+}
+
+void PlayerLocal::SetPlayerColour(const std::string& ChangeTo) {
+    s_playerColor = ChangeTo;
+    Game::s_player = ChangeTo;
+}
+
+void PlayerLocal::update() {
+    if (myColor != Game::s_player) return;  // the computer's turn: taps are dropped
+    if (engine().input().GetMouseButtonDown(0)) {
+        click = true;
+        s_temp = GetClickObject();
+    }
+}
+
+std::optional<std::string> PlayerLocal::GetClickObject() {
+    if (!b_Board) return std::nullopt;
+    return HandTapToBoard(*b_Board, PickUnderPointer(engine()));
+}
+
+void PlayerLocal::fixedUpdate() {
+    if (!click) return;
+    if (s_temp == kMarkerTag) {
+        Move();
+    } else if (s_temp == Game::s_player + "Pawn") {
+        if (g_Game) g_Game->CheckActivePawn();
+    }
+    click = false;
+}
+
+void PlayerLocal::PassToComputer() {
+    Game::s_player = "Black";
+    Show(T1, false);
+    Show(T2, true);
+    Show(thinking, true);
+    StartCoroutine(WhiteTurnWaite());
+}
+
+void PlayerLocal::Move() {
+    if (!b_Board) return;
+    Board& board = *b_Board;
+    engine::GameObject* active = board.GetActivePawn();
+    if (!active || active->removed()) return;  // a marker with no selected piece: nothing to move
+    const glm::vec3 piece = active->transform().position();
+    const glm::vec3 target = board.GetClickQuad();
+    board.MovePawnWithoutAnimation({piece.x, piece.z}, {target.x, target.z});
+    const std::string movedName = active->name();
+
+    if (Game::s_player == "White") {
+        Show(T1, true);
+        Show(T2, false);
+        if (board.B_Kill()) {
+            board.B_Kill(false);
+            board.FindBeating(board.GetClickQuad(), "Black", movedName);
+            if (!(board.B_Kill() && board.A_Kill())) {
+                board.A_Kill(false);
+                PassToComputer();
+            }  // else: the capture goes on and White moves again
+        } else {
+            PassToComputer();
+        }
+    } else if (Game::s_player == "Black") {
+        // Only when the side was changed between the tap and this step: no computer's turn.
+        Show(T1, false);
+        Show(T2, true);
+        Show(thinking, true);
+        const bool couldCapture = board.B_Kill();
+        if (couldCapture) {
+            board.B_Kill(false);
+            board.FindBeating(board.GetClickQuad(), "White", movedName);
+        }
+        if (!(couldCapture && board.B_Kill() && board.A_Kill())) {
+            Game::s_player = "White";
+            Show(T1, true);
+            Show(T2, false);
+            Show(thinking, false);
+            if (couldCapture) board.A_Kill(false);
+        }
+    }
+    board.FindAllBeatings();
+    Game::DestroyQuads(scene());
+}
+
+engine::Coroutine PlayerLocal::WhiteTurnWaite() {
+    co_await engine::waitSeconds(kThinkingSeconds);
+    if (b_Board && c_ai) {
+        ai::Evaluation::s_viewer = "Black";  // the computer's side, whatever trials ran before
+        const auto list = c_ai->ControlAi(LiveCopy(b_Board->g_pawns), "Black", kComputerDepth);
+        b_Board->AiMove(list);
+    }
+    Game::s_player = "White";
+    if (b_Board) b_Board->A_Kill(false);
+    Show(T1, true);
+    Show(T2, false);
+    Show(thinking, false);
+}
+
+}  // namespace c3d

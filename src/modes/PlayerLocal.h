@@ -1,0 +1,73 @@
+#pragma once
+// The controller of the game against the computer: the person plays White, the computer Black
+// with a six-ply search. Taps become board requests (select a white piece, move it to a marked
+// square); the board checks legality, removes captured pieces and declares the end (Board,
+// Game). After the person's move: a capture that can go on keeps White's turn; otherwise the
+// computer's indicator and the thinking indicator appear, and one second later the computer's
+// whole move (a capture chain included) is searched and placed in one step, and the turn comes
+// back to White. Moves in this mode are placed at once, without animation.
+//
+// Timing: a tap is taken in the frame it happens (the board stores the target or selection) and
+// acted on in the next physics step. Taps are dropped, not queued, while the side to move is not
+// the person's (the computer's turn, or after SetPlayerColour("Black")).
+//
+// The computer's search sees positions from Black's side: the controller sets the evaluation's
+// viewing side to "Black" before each search, so trials played earlier in the same run (which
+// leave it at "White") cannot turn the computer into a player that helps White.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Coroutine.h"
+
+namespace engine {
+class GameObject;
+}
+namespace c3d::ai {
+class AI;
+}
+
+namespace c3d {
+
+class Board;
+class Game;
+
+class PlayerLocal final : public engine::Component {
+public:
+    static constexpr int kComputerDepth = 6;
+    static constexpr double kThinkingSeconds = 1.0;
+
+    Board* b_Board = nullptr;             // the board on "StartPoint"
+    Game* g_Game = nullptr;               // the turn controller on the same object
+    std::unique_ptr<ai::AI> c_ai;         // the computer opponent, made at the first frame
+    std::optional<std::string> s_temp;    // tag of the object hit by the last tap; none: no hit
+    bool click = false;                   // a tap waits for the next physics step
+    std::string s_playerColor = "White";  // the colour last given to SetPlayerColour
+    std::string myColor;                  // the person's side: the side to move at the first frame
+    engine::GameObject* T1 = nullptr;       // set in the scene: White's turn indicator
+    engine::GameObject* T2 = nullptr;       // set in the scene: Black's turn indicator
+    engine::GameObject* thinking = nullptr; // set in the scene: shown during the computer's turn
+
+    PlayerLocal();
+    ~PlayerLocal() override;
+
+    // From the user interface: stores the colour and makes it the side to move.
+    void SetPlayerColour(const std::string& ChangeTo);
+    // Picks the object under the pointer and gives the board what the tap means.
+    std::optional<std::string> GetClickObject();
+    // Executes the person's move to the tapped marker and settles the turn.
+    void Move();
+    // The computer's turn: one second's pause, then its move in one step.
+    engine::Coroutine WhiteTurnWaite();
+
+protected:
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+
+private:
+    void PassToComputer();
+};
+
+}  // namespace c3d

@@ -1,0 +1,155 @@
+#include "modes/PlayerLocal1vs1.h"
+
+#include "board/Board.h"
+#include "board/Game.h"
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "modes/BoardTap.h"
+
+namespace c3d {
+
+namespace {
+void Show(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+}  // namespace
+
+void PlayerLocal1vs1::start() {
+    const bool whiteToMove = Game::s_player == "White";
+    Show(T1, whiteToMove);
+    Show(T2, !whiteToMove);
+    cam = engine().mainCamera();
+    StartCoroutine(StartCameraAnimation());
+    if (engine::GameObject* startPoint = scene().Find("StartPoint")) {
+        b_Board = startPoint->GetComponent<Board>();
+        g_Game = startPoint->GetComponent<Game>();
+    }
+    oldColor = Game::s_player;
+    if (!b_Board || !g_Game)
+        engine::Log::Error("PlayerLocal1vs1: no \"StartPoint\" with a Board and a Game");
+}
+
+void PlayerLocal1vs1::onDestroy() {
+    if (ownsAnimating_) isAnimating = false;
+    ownsAnimating_ = false;
+}
+
+void PlayerLocal1vs1::SetPlayerColour(const std::string& ChangeTo) {
+    s_playerColor = ChangeTo;
+    Game::s_player = ChangeTo;
+}
+
+void PlayerLocal1vs1::update() {
+    if (oldColor != Game::s_player) {
+        engine::Log::Info("CORUTINE");
+        StartCoroutine(ChangeMove(Game::s_player));  // sets oldColor before its first wait
+    }
+    if (!isAnimating && engine().input().GetMouseButtonDown(0)) {
+        click = true;
+        s_temp = GetClickObject();
+    }
+}
+
+std::optional<std::string> PlayerLocal1vs1::GetClickObject() {
+    if (!b_Board) return std::nullopt;
+    return HandTapToBoard(*b_Board, PickUnderPointer(engine()));
+}
+
+void PlayerLocal1vs1::fixedUpdate() {
+    if (!click) return;
+    if (s_temp == kMarkerTag) {
+        Move();
+    } else if (s_temp == Game::s_player + "Pawn") {
+        if (g_Game) g_Game->CheckActivePawn();
+    }
+    click = false;
+}
+
+void PlayerLocal1vs1::PassTurn(const std::string& to) {
+    oldColor = Game::s_player;
+    Game::s_player = to;
+    const bool white = to == "White";
+    StartCoroutine(white ? PlayTurnAnimationW() : PlayTurnAnimationB());
+    Show(T1, white);
+    Show(T2, !white);
+}
+
+void PlayerLocal1vs1::Move() {
+    if (!b_Board) return;
+    Board& board = *b_Board;
+    board.MovePawn(board.GetClickQuad());
+    engine::GameObject* active = board.GetActivePawn();
+    const std::string movedName = active ? active->name() : std::string();
+
+    if (Game::s_player == "White" || Game::s_player == "Black") {
+        const bool white = Game::s_player == "White";
+        const std::string enemy = white ? "Black" : "White";
+        Show(T1, white);
+        Show(T2, !white);
+        if (board.B_Kill()) {
+            board.B_Kill(false);
+            board.FindBeating(board.GetClickQuad(), enemy, movedName);
+            if (!(board.B_Kill() && board.A_Kill())) {
+                PassTurn(enemy);
+                board.A_Kill(false);
+            }  // else: the capture goes on; the same side taps again
+        } else {
+            PassTurn(enemy);
+        }
+    }
+    board.FindAllBeatings();
+    Game::DestroyQuads(scene());
+}
+
+void PlayerLocal1vs1::PlayCameraState(const std::string& state) {
+    if (!cam) return;
+    if (auto* animator = cam->gameObject().GetComponent<engine::Animator>()) animator->Play(state, 0, 0.0f);
+}
+
+engine::Coroutine PlayerLocal1vs1::StartCameraAnimation() {
+    co_await engine::waitSeconds(kCameraStartDelay);
+    PlayCameraState("GoFullDown");
+}
+
+engine::Coroutine PlayerLocal1vs1::ChangeMove(std::string anim) {
+    std::string state;
+    if (anim == "Black") state = "ChangeToBlack";
+    else if (anim == "White") state = "ChangeToWhite";
+    else co_return;
+    oldColor = Game::s_player;
+    isAnimating = true;
+    ownsAnimating_ = true;
+    PlayCameraState(state);
+    co_await engine::waitSeconds(kChangeSeconds);
+    isAnimating = false;
+    ownsAnimating_ = false;
+}
+
+engine::Coroutine PlayerLocal1vs1::PlayTurnAnimationB() {
+    co_await engine::waitSeconds(kTurnClipDelay);
+    auto* player = animition ? animition->GetComponent<engine::ClipPlayer>() : nullptr;
+    if (!player) co_return;
+    if (auto* clip = player->state(kTurnClip)) {
+        clip->time = clip->clip.length;
+        clip->speed = kTurnClipSpeed;
+        player->Play(kTurnClip);
+        clip->time = 0.0f;  // so it plays forward from its start
+    }
+}
+
+engine::Coroutine PlayerLocal1vs1::PlayTurnAnimationW() {
+    co_await engine::waitSeconds(kTurnClipDelay);
+    auto* player = animition ? animition->GetComponent<engine::ClipPlayer>() : nullptr;
+    if (!player) co_return;
+    if (auto* clip = player->state(kTurnClip)) {
+        clip->time = clip->clip.length;
+        clip->speed = -kTurnClipSpeed;  // backward from its end
+        player->Play(kTurnClip);
+    }
+}
+
+}  // namespace c3d

@@ -1,0 +1,73 @@
+#pragma once
+// The controller of the game for two people on one device. Taps become board requests (select a
+// piece of the side to move, move it to a marked square) and moves are animated. After each
+// move the same side goes on when the moving piece captured and can capture again; otherwise the
+// turn passes: the indicators swap and the change of side is shown (the camera turns to face the
+// side to move; the turn clip plays forward for Black, backward for White).
+//
+// Timing: a tap is taken in the frame it happens and acted on in the next physics step. In the
+// frame after any change of the side to move (a move, SetPlayerColour, the side-choice screens)
+// the camera's change state starts and taps are ignored for 0.5 s (isAnimating, class-wide, so
+// every instance stops reading taps).
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Coroutine.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace c3d {
+
+class Board;
+class Game;
+
+class PlayerLocal1vs1 final : public engine::Component {
+public:
+    static constexpr double kCameraStartDelay = 0.5;
+    static constexpr double kChangeSeconds = 0.5;     // taps are ignored this long after a change
+    static constexpr double kTurnClipDelay = 0.5;
+    static constexpr float kTurnClipSpeed = 0.5f;
+    static constexpr const char* kTurnClip = "turnanimationnew";
+
+    // True while the camera's change-of-side animation runs; taps are ignored meanwhile.
+    static inline bool isAnimating = false;
+
+    engine::Camera* cam = nullptr;        // the main camera, taken at the first frame
+    Board* b_Board = nullptr;             // the board on "StartPoint"
+    Game* g_Game = nullptr;               // the turn controller on the same object
+    std::optional<std::string> s_temp;    // tag of the object hit by the last tap; none: no hit
+    bool click = false;                   // a tap waits for the next physics step
+    std::string s_playerColor = "White";  // the colour last given to SetPlayerColour
+    std::string oldColor;                 // the side to move as this controller last saw it
+    engine::GameObject* T1 = nullptr;        // set in the scene: White's turn indicator
+    engine::GameObject* T2 = nullptr;        // set in the scene: Black's turn indicator
+    engine::GameObject* animition = nullptr; // set in the scene: carries the turn clip's player
+
+    void SetPlayerColour(const std::string& ChangeTo);
+    std::optional<std::string> GetClickObject();
+    void Move();
+
+    // Timed sequences, each started by this controller.
+    engine::Coroutine StartCameraAnimation();
+    engine::Coroutine ChangeMove(std::string anim);
+    engine::Coroutine PlayTurnAnimationB();
+    engine::Coroutine PlayTurnAnimationW();
+
+protected:
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+    // A scene left during the change animation must not leave taps blocked in the next one.
+    void onDestroy() override;
+
+private:
+    void PlayCameraState(const std::string& state);
+    void PassTurn(const std::string& to);
+    bool ownsAnimating_ = false;
+};
+
+}  // namespace c3d

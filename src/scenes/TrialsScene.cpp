@@ -1,0 +1,84 @@
+// The scene "AivsAi": the computer against itself on the trials' schedule, one move a frame,
+// with two depth sliders, a restart button, a pause button and a status line.
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Ui.h"
+#include "modes/AivsAi.h"
+#include "modes/TrialsSchedule.h"
+#include "scenes/ModeSceneParts.h"
+#include "scenes/ModeScenes.h"
+
+namespace c3d::scenes {
+
+namespace {
+
+constexpr float kMinDepth = 1.0f;
+constexpr float kMaxDepth = 8.0f;
+
+// Shows what the trials are doing: the pair of depths, the game's move count, the side to move.
+class TrialsStatus final : public engine::Component {
+public:
+    AivsAi* trials = nullptr;
+    engine::Text* label = nullptr;
+
+protected:
+    void lateUpdate() override {
+        if (!trials || !label) return;
+        if (trials->SeriesOver()) {
+            label->text = "Series over: every pair of depths has played its " +
+                          std::to_string(modes::kGamesPerPair) + " games";
+            return;
+        }
+        label->text = "White depth " + std::to_string(trials->i_deep_white) + " vs Black depth " +
+                      std::to_string(trials->i_deep_black) + "   move " +
+                      std::to_string(trials->i_number_of_moves) + "   " + AivsAi::s_player + " to move" +
+                      (trials->b_paused ? "   (paused)" : "");
+    }
+};
+
+engine::Slider& DepthSlider(engine::Scene& scene, const std::string& name, engine::UiRect rect,
+                            std::string label) {
+    engine::GameObject& object = scene.CreateObject(name);
+    auto& slider = object.AddComponent<engine::Slider>();
+    slider.rect = rect;
+    slider.label = std::move(label);
+    slider.minValue = kMinDepth;
+    slider.maxValue = kMaxDepth;
+    slider.wholeNumbers = true;
+    slider.setValueWithoutNotify(static_cast<float>(modes::kFirstDepth));
+    slider.sortOrder = 12;
+    return slider;
+}
+
+}  // namespace
+
+TrialsScene BuildTrialsScene(engine::Scene& scene, int slot, const PlaySceneOptions& options) {
+    TrialsScene out;
+    out.play = BuildPlayScene(scene, options);
+    parts::HideWinsBox(scene);
+    out.play.turnPanel->SetActive(false);  // the trials say whose move it is in their status line
+
+    // On the board's own object, after the board: its first frame sees the board's grid filled.
+    auto& trials = out.play.startPoint->AddComponent<AivsAi>();
+    trials.i_sceneSlot = slot;
+    out.controller = &trials;
+
+    out.whiteDepth = &DepthSlider(scene, "WhiteDepth", {0.76f, 0.20f, 0.22f, 0.05f}, "White depth");
+    out.blackDepth = &DepthSlider(scene, "BlackDepth", {0.76f, 0.27f, 0.22f, 0.05f}, "Black depth");
+    trials.ui_deep_white = out.whiteDepth;
+    trials.ui_deep_black = out.blackDepth;
+    out.whiteDepth->onValueChanged.push_back([&trials](float) { trials.DeepWhite(); });
+    out.blackDepth->onValueChanged.push_back([&trials](float) { trials.DeepBlack(); });
+    parts::ButtonAt(scene, "RestartScene", {0.76f, 0.34f, 0.105f, 0.05f}, "Restart", [&trials] { trials.RestartScene(); });
+    parts::ButtonAt(scene, "StartStopMove", {0.875f, 0.34f, 0.105f, 0.05f}, "Pause / go", [&trials] { trials.StartStopMove(); });
+
+    engine::Text& status = parts::Label(scene, "TrialsStatus", {0.25f, 0.02f, 0.50f, 0.05f}, "", 1.2f);
+    auto& statusView = status.gameObject().AddComponent<TrialsStatus>();
+    statusView.trials = &trials;
+    statusView.label = &status;
+    return out;
+}
+
+}  // namespace c3d::scenes
