@@ -110,9 +110,9 @@ void HeadlessRunner::tapAt(glm::vec2 screen) {
     RunFrames(1);
 }
 
-nlohmann::json HeadlessRunner::Dump(std::string_view tag) {
+nlohmann::ordered_json HeadlessRunner::Dump(std::string_view tag) {
     collectLog();
-    nlohmann::json objects = nlohmann::json::array();
+    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
     for (engine::GameObject* o : engine_.scene().objects()) {
         if (!tag.empty() && o->tag() != tag) continue;
         const glm::vec3 p = o->transform().position();
@@ -121,7 +121,7 @@ nlohmann::json HeadlessRunner::Dump(std::string_view tag) {
                            {"position", {p.x, p.y, p.z}},
                            {"active", o->activeInHierarchy()}});
     }
-    nlohmann::json log = nlohmann::json::array();
+    nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const engine::LogLine& line : sinceDump_)
         log.push_back({{"level", std::string(engine::toString(line.level))}, {"text", line.text}});
     sinceDump_.clear();

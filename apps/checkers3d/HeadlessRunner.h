@@ -56,7 +56,7 @@ public:
     [[nodiscard]] std::int64_t FramesFor(double seconds) const;
 
     // The dump object (see docs/headless.md); clears the lines since the last dump.
-    [[nodiscard]] nlohmann::json Dump(std::string_view tag = {});
+    [[nodiscard]] nlohmann::ordered_json Dump(std::string_view tag = {});
     // Where `tap-object NAME` / `tap-square C R` would tap, or a reason it cannot.
     struct ScreenPoint {
         std::optional<glm::vec2> point;

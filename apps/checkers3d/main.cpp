@@ -113,9 +113,14 @@ int main(int argc, char** argv) {
                             RegisteredScenes(engine.registry()) + ")", 2);
         slot = *found;
     }
-    if (!engine.registry().Get(slot) || !engine.LoadSceneNow(slot))
+    if (!engine.registry().Get(slot) && o.scene.empty() && o.headless) {
+        // A script may load its scene itself; the run starts from an empty scene.
+        std::cerr << "checkers3d: warning: the start scene (slot " << slot
+                  << ") is not registered; starting with an empty scene\n";
+    } else if (!engine.registry().Get(slot) || !engine.LoadSceneNow(slot)) {
         return Fail("no scene in slot " + std::to_string(slot) + " (registered: " +
                         RegisteredScenes(engine.registry()) + ")", 1);
+    }
 
     if (o.headless) return RunHeadless(engine, o, parsed.script);
 
