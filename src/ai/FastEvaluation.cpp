@@ -45,34 +45,18 @@ float SumOfMen(std::uint64_t men, const std::array<float, kCellCount>& edge,
     return sum;
 }
 
-float SideSum(std::uint64_t men, bool white) {
+}  // namespace
+
+float ManSumCache::SideSum(std::uint64_t men, bool white) {
     const ManTerms& t = Terms();
     return SumOfMen(men, t.edge, white ? t.whiteAdvance : t.blackAdvance);
 }
 
-}  // namespace
-
 float StaticValue(const Bitboard& position, bool whiteView) {
-    const float white = SideSum(position.whiteMen, true);
-    const float black = SideSum(position.blackMen, false);
-    return whiteView ? white - black : black - white;
+    return ManSumCache::Difference(ManSumCache::SideSum(position.whiteMen, true),
+                                   ManSumCache::SideSum(position.blackMen, false), whiteView);
 }
 
 ManSumCache::ManSumCache() : white_(kSlots), black_(kSlots) {}
-
-float ManSumCache::Sum(std::vector<Slot>& slots, std::uint64_t men, bool white) {
-    Slot& slot = slots[static_cast<std::size_t>((men * 0x9E3779B97F4A7C15ull) >> 51) & (kSlots - 1)];
-    if (slot.men != men) {
-        slot.men = men;
-        slot.sum = SideSum(men, white);
-    }
-    return slot.sum;
-}
-
-float ManSumCache::StaticValue(const Bitboard& position, bool whiteView) {
-    const float white = Sum(white_, position.whiteMen, true);
-    const float black = Sum(black_, position.blackMen, false);
-    return whiteView ? white - black : black - white;
-}
 
 }  // namespace c3d::ai

@@ -16,7 +16,17 @@ namespace c3d::ai {
 class ManSumCache {
 public:
     ManSumCache();
-    [[nodiscard]] float StaticValue(const Bitboard& position, bool whiteView);
+    [[nodiscard]] float StaticValue(const Bitboard& position, bool whiteView) {
+        return Difference(WhiteSum(position.whiteMen), BlackSum(position.blackMen), whiteView);
+    }
+    // One side's sum, for callers that change only one side's men.
+    [[nodiscard]] float WhiteSum(std::uint64_t men) { return Sum(white_, men, true); }
+    [[nodiscard]] float BlackSum(std::uint64_t men) { return Sum(black_, men, false); }
+    // The sum itself, uncached.
+    [[nodiscard]] static float SideSum(std::uint64_t men, bool white);
+    [[nodiscard]] static float Difference(float white, float black, bool whiteView) {
+        return whiteView ? white - black : black - white;
+    }
 
 private:
     struct Slot {
@@ -24,7 +34,15 @@ private:
         float sum = 0.0f;
     };
     static constexpr std::size_t kSlots = std::size_t{1} << 13;
-    [[nodiscard]] float Sum(std::vector<Slot>& slots, std::uint64_t men, bool white);
+    // Inline: it runs once per static child, and a hit is a multiply, a load and a compare.
+    [[nodiscard]] float Sum(std::vector<Slot>& slots, std::uint64_t men, bool white) {
+        Slot& slot = slots[static_cast<std::size_t>((men * 0x9E3779B97F4A7C15ull) >> 51) & (kSlots - 1)];
+        if (slot.men != men) {
+            slot.men = men;
+            slot.sum = SideSum(men, white);
+        }
+        return slot.sum;
+    }
 
     std::vector<Slot> white_;
     std::vector<Slot> black_;

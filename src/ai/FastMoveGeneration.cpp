@@ -21,8 +21,6 @@ std::uint64_t EnemiesOf(const Bitboard& b, Side side) {
 }
 
 
-bool IsFree(const Bitboard& b, int cell) { return HasCell(b.EmptyCells(), cell); }
-
 void AddStep(std::vector<FastMove>& out, const Bitboard& b, Side side, int from, int to) {
     FastMove& move = out.emplace_back();
     move.after = b;
@@ -68,6 +66,11 @@ void ExtendChain(ChainBuilder& chain, const Bitboard& position, int at, int jump
 
 }  // namespace
 
+std::uint64_t MenWithJump(const Bitboard& position, Side side) {
+    const std::uint64_t men = side == Side::White ? position.whiteMen : position.blackMen;
+    return Jumpers(men, EnemiesOf(position, side), position.EmptyCells());
+}
+
 std::vector<int> FastMove::MoveArray() const {
     if (!capture) return {cells[0], cells[1]};
     std::vector<int> moves(15, -1);
@@ -80,7 +83,7 @@ void GenerateMoves(const Bitboard& position, Side side, std::vector<FastMove>& o
     const std::uint64_t men = side == Side::White ? position.whiteMen : position.blackMen;
 
     // 1. Capture chains, origins in rising cell order (a man without a jump has no chain).
-    const std::uint64_t jumpers = Jumpers(men, EnemiesOf(position, side), position.EmptyCells());
+    const std::uint64_t jumpers = MenWithJump(position, side);
     ChainBuilder chain{side, out, {}};
     chain.building.capture = true;
     for (std::uint64_t rest = jumpers; rest != 0; rest &= rest - 1) {
@@ -90,21 +93,32 @@ void GenerateMoves(const Bitboard& position, Side side, std::vector<FastMove>& o
     }
     if (!out.empty()) return;
 
-    // 2. Simple moves, highest man first; per man the step generated last comes first.
-    for (std::uint64_t rest = men; rest != 0;) {
+    // 2. Simple moves, highest man first; per man the step generated last comes first. The
+    //    masks hold the men that can take each step (a cell past the board or padding is never
+    //    empty); a black man steps back on a side only when that side's forward step is taken.
+    const std::uint64_t empty = position.EmptyCells();
+    std::uint64_t minus4 = men & (empty << 4);
+    std::uint64_t minus5 = men & (empty << 5);
+    std::uint64_t plus4 = 0;
+    std::uint64_t plus5 = 0;
+    if (side == Side::Black) {
+        plus4 = men & (empty >> 4);
+        plus5 = men & (empty >> 5);
+        minus4 &= ~plus4;
+        minus5 &= ~plus5;
+    }
+    for (std::uint64_t rest = minus4 | minus5 | plus4 | plus5; rest != 0;) {
         const int from = 63 - std::countl_zero(rest);
-        rest &= ~CellBit(from);
+        const std::uint64_t bit = CellBit(from);
+        rest &= ~bit;
         if (side == Side::White) {
-            if (IsFree(position, from - 4)) AddStep(out, position, side, from, from - 4);
-            if (IsFree(position, from - 5)) AddStep(out, position, side, from, from - 5);
+            if (minus4 & bit) AddStep(out, position, side, from, from - 4);
+            if (minus5 & bit) AddStep(out, position, side, from, from - 5);
         } else {
-            // Forward (+4, +5); backward on a side only when that side's forward step is taken.
-            const int four = IsFree(position, from + 4) ? from + 4
-                             : IsFree(position, from - 4) ? from - 4 : -1;
-            const int five = IsFree(position, from + 5) ? from + 5
-                             : IsFree(position, from - 5) ? from - 5 : -1;
-            if (four >= 0) AddStep(out, position, side, from, four);
-            if (five >= 0) AddStep(out, position, side, from, five);
+            if (plus4 & bit) AddStep(out, position, side, from, from + 4);
+            else if (minus4 & bit) AddStep(out, position, side, from, from - 4);
+            if (plus5 & bit) AddStep(out, position, side, from, from + 5);
+            else if (minus5 & bit) AddStep(out, position, side, from, from - 5);
         }
     }
 }

@@ -26,6 +26,9 @@ struct FastMove {
     [[nodiscard]] std::vector<int> MoveArray() const;
 };
 
+// The men of the side that can jump (so the side must capture exactly when this is not 0).
+[[nodiscard]] std::uint64_t MenWithJump(const Bitboard& position, Side side);
+
 // Clears `out` and fills it with the side's moves: every complete chain when the side has a
 // capture, else every simple move; empty when the side cannot move.
 void GenerateMoves(const Bitboard& position, Side side, std::vector<FastMove>& out);

@@ -42,24 +42,14 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
     ++nodes_;
     if (level == depth_) return sums_.StaticValue(position, viewerWhite_);
 
+    if (level + 1 == depth_) return ValueOverStaticChildren(position, toMove, level, alpha, beta);
+
     // 1. The children; a node that cannot move is worth 0.
     std::vector<FastMove>& moves = movesByLevel_[static_cast<std::size_t>(level)];
     GenerateMoves(position, toMove, moves);
     if (moves.empty()) return 0.0f;
     const std::size_t count = moves.size();
     const bool maximize = (level + 1) % 2 == 1;
-
-    // Children on the deepest level are static: value them here, in list order.
-    if (level + 1 == depth_) {
-        float best = maximize ? -kInfinity : kInfinity;
-        for (const FastMove& move : moves) {
-            ++nodes_;
-            const float v = sums_.StaticValue(move.after, viewerWhite_);
-            best = maximize ? std::max(best, v) : std::min(best, v);
-            if (maximize ? best >= beta : best <= alpha) break;
-        }
-        return best;
-    }
 
     // 2. What an earlier visit of the same node (same remaining depth and level parity) knew.
     const TableKey key =
@@ -115,6 +105,72 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
                         : best >= betaSearched ? Bound::Lower
                                                : Bound::Exact;
     if (useTable) table_.Store(key, best, bound, static_cast<std::uint8_t>(bestIndex));
+    return best;
+}
+
+// The children lie on the deepest level: the node's value is the maximum (or minimum) of their
+// static values, which does not depend on the order in which they are valued. A simple move
+// changes only the mover's men, so each child costs one (cached) sum of the mover's men, and no
+// child position is built.
+float FastSearch::ValueOverStaticChildren(const Bitboard& position, Side toMove, int level,
+                                          float alpha, float beta) {
+    const bool maximize = (level + 1) % 2 == 1;
+    float best = maximize ? -kInfinity : kInfinity;
+    // True when the search may stop: this node's value cannot come inside the window.
+    const auto take = [&](float v) {
+        ++nodes_;
+        best = maximize ? std::max(best, v) : std::min(best, v);
+        return maximize ? best >= beta : best <= alpha;
+    };
+
+    // 1. A side that can jump must: value the chains' positions.
+    if (MenWithJump(position, toMove) != 0) {
+        std::vector<FastMove>& moves = movesByLevel_[static_cast<std::size_t>(level)];
+        GenerateMoves(position, toMove, moves);
+        for (const FastMove& move : moves) {
+            if (take(sums_.StaticValue(move.after, viewerWhite_))) break;
+        }
+        return best;
+    }
+
+    // 2. Simple moves: the masks of the men that can take each step (as GenerateMoves).
+    const bool white = toMove == Side::White;
+    const std::uint64_t men = white ? position.whiteMen : position.blackMen;
+    const std::uint64_t empty = position.EmptyCells();
+    std::uint64_t minus4 = men & (empty << 4);
+    std::uint64_t minus5 = men & (empty << 5);
+    std::uint64_t plus4 = 0;
+    std::uint64_t plus5 = 0;
+    if (!white) {
+        plus4 = men & (empty >> 4);
+        plus5 = men & (empty >> 5);
+        minus4 &= ~plus4;
+        minus5 &= ~plus5;
+    }
+    if ((minus4 | minus5 | plus4 | plus5) == 0) return 0.0f;
+
+    // 3. Each child: the mover's new sum against the other side's unchanged one.
+    const float other = white ? sums_.BlackSum(position.blackMen) : sums_.WhiteSum(position.whiteMen);
+    const auto child = [&](std::uint64_t movedMen) {
+        return white ? ManSumCache::Difference(sums_.WhiteSum(movedMen), other, viewerWhite_)
+                     : ManSumCache::Difference(other, sums_.BlackSum(movedMen), viewerWhite_);
+    };
+    for (std::uint64_t m = minus4; m != 0; m &= m - 1) {
+        const std::uint64_t bit = m & (~m + 1);
+        if (take(child(men ^ bit ^ (bit >> 4)))) return best;
+    }
+    for (std::uint64_t m = minus5; m != 0; m &= m - 1) {
+        const std::uint64_t bit = m & (~m + 1);
+        if (take(child(men ^ bit ^ (bit >> 5)))) return best;
+    }
+    for (std::uint64_t m = plus4; m != 0; m &= m - 1) {
+        const std::uint64_t bit = m & (~m + 1);
+        if (take(child(men ^ bit ^ (bit << 4)))) return best;
+    }
+    for (std::uint64_t m = plus5; m != 0; m &= m - 1) {
+        const std::uint64_t bit = m & (~m + 1);
+        if (take(child(men ^ bit ^ (bit << 5)))) return best;
+    }
     return best;
 }
 

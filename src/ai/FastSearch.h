@@ -36,6 +36,8 @@ public:
 
 private:
     float Value(const Bitboard& position, Side toMove, int level, float alpha, float beta);
+    float ValueOverStaticChildren(const Bitboard& position, Side toMove, int level, float alpha,
+                                  float beta);
 
     TranspositionTable table_;
     ManSumCache sums_;
