@@ -62,12 +62,9 @@ int RunHeadless(engine::Engine& engine, const c3d::app::AppOptions& o,
     c3d::headless::RunnerOptions runnerOptions;
     runnerOptions.frameTime = o.frameTime.value_or(1.0f / 60.0f);
     c3d::headless::HeadlessRunner runner(engine, runnerOptions);
-    int code = 0;
-    if (script) code = runner.Run(*script);
-    else runner.RunFrames(o.frames.value_or(1));
-    if (code == 0 && !o.screenshot.empty())
-        return Fail("--screenshot: a headless run has no GL context, so nothing is drawn", 1);
-    return code;
+    if (script) return runner.Run(*script);
+    runner.RunFrames(o.frames.value_or(1));
+    return 0;
 }
 
 }  // namespace
@@ -80,6 +77,11 @@ int main(int argc, char** argv) {
     c3d::headless::ScriptResult parsed;
     if (!o.script.empty())
         if (const auto failed = ReadScript(o.script, parsed)) return *failed;
+
+    // Said before anything runs: a long headless run should not end in this refusal.
+    if (o.headless && !o.screenshot.empty())
+        return Fail("--screenshot: a headless run has no GL context, so nothing is drawn; "
+                    "take screenshots in window mode (SDL_VIDEODRIVER=offscreen works without a display)", 1);
 
     if (!o.headless) {
 #if !C3D_HAVE_DESKTOP

@@ -53,6 +53,7 @@ const CliCase kCliCases[] = {
     {"a script that cannot be read", "--script /nonexistent/s.txt", "", 2, "cannot read '/nonexistent/s.txt'"},
     {"a malformed script line names the line", "--script -", "printf 'frames 1\\njump\\n' |", 2,
      "-:2: unknown command 'jump'"},
+    {"a headless screenshot has nothing to draw", "--headless --screenshot x.png", "", 1, "--screenshot: a headless run"},
     {"an unknown scene", "--headless --scene NoSuchScene", "", 2, "--scene NoSuchScene: no such scene"},
     {"no display: one line, exit 1", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1, "checkers3d: "},
 };
@@ -64,6 +65,15 @@ TEST(Checkers3dBinary, CommandLineCasesExitAsDocumented) {
         EXPECT_EQ(o.code, c.code) << c.why << "\n" << o.output;
         EXPECT_NE(o.output.find(c.output), std::string::npos) << c.why << "\n" << o.output;
     }
+}
+
+TEST(Checkers3dBinary, ScriptFromStandardInputDumpsOneJsonLine) {
+    const std::string dataDir = (TempFolder() / "data").string();
+    const Outcome o = RunBinary("--script - --data-dir '" + dataDir + "'", "printf 'frames 3\\ndump\\n' |");
+    EXPECT_EQ(o.code, 0) << o.output;
+    const auto at = o.output.find("{\"scene\":");
+    ASSERT_NE(at, std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("\"frame\":3,", at), std::string::npos) << o.output;
 }
 
 TEST(Checkers3dBinary, NoDisplayIsOneLine) {
