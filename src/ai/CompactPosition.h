@@ -57,12 +57,22 @@ void UpdateTable(Cells& table, int iMoveFrom, int iMoveOn);
 
 namespace detail {
 
-// A grid element is either pointer-like to an object with name() (null = empty square) or a
-// piece name itself (empty text = empty square); tests use grids of names.
+// A grid element is either pointer-like to an object with name() (null = empty square; an object
+// that reports removed() was taken off the board and counts as empty too) or a piece name itself
+// (empty text = empty square); tests use grids of names.
+template <class Element>
+[[nodiscard]] bool IsRemovedObject(const Element& element) {
+    if constexpr (requires { element->removed(); }) {
+        return element && element->removed();
+    } else {
+        return false;
+    }
+}
+
 template <class Element>
 [[nodiscard]] int CellCodeOf(const Element& element) {
     if constexpr (requires { element->name(); }) {
-        return element ? CellCodeForName(element->name()) : Constants::Empty;
+        return element && !IsRemovedObject(element) ? CellCodeForName(element->name()) : Constants::Empty;
     } else {
         return CellCodeForName(std::string_view(element));
     }
@@ -73,7 +83,7 @@ template <class Element>
     if constexpr (requires { element.empty(); }) {
         return !element.empty();
     } else {
-        return static_cast<bool>(element);
+        return static_cast<bool>(element) && !IsRemovedObject(element);
     }
 }
 

@@ -40,7 +40,9 @@ TEST(ConvertToInt1D, StartPositionFillsCellsByRowFromSevenDown) {
 
 struct FakePiece {
     std::string objectName;
+    bool wasRemoved = false;
     [[nodiscard]] const std::string& name() const { return objectName; }
+    [[nodiscard]] bool removed() const { return wasRemoved; }
 };
 
 TEST(ConvertToInt1D, ReadsObjectNamesThroughPointersAndIgnoresUnknownNames) {
@@ -52,6 +54,18 @@ TEST(ConvertToInt1D, ReadsObjectNamesThroughPointersAndIgnoresUnknownNames) {
     grid[0][4] = &stranger;    // cell 13
     grid[7][5] = &blackMan;    // cell 12
     EXPECT_EQ(ConvertToInt1D(grid), CellsWith({{0, 2}, {34, 4}, {12, 3}}));
+}
+
+// A captured piece taken off the board may still sit in a grid cell (a long move's capture keeps
+// its reference): it must read as an empty square, not as a piece, for both conversions.
+TEST(ConvertToInt1D, RemovedObjectsCountAsEmptySquares) {
+    const FakePiece gone{"BlackPawn", true}, present{"BlackPawn"};
+    std::array<std::array<const FakePiece*, 8>, 8> grid{};
+    grid[7][5] = &gone;      // cell 12
+    grid[1][5] = &present;   // cell 9
+    EXPECT_EQ(ConvertToInt1D(grid), CellsWith({{9, 3}}));
+    grid[2][2] = &gone;
+    EXPECT_EQ(FindPawnBetween(grid, glm::vec2(0, 0), glm::vec2(3, 3)), glm::vec2(-1, -1));
 }
 
 TEST(CompactPosition, CellsAndSquaresCorrespond) {
