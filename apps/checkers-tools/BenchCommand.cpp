@@ -1,13 +1,17 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "ToolOptions.h"
 #include "ai/AI.h"
 #include "ai/BenchPositions.h"
 #include "ai/Evaluation.h"
+#include "ai/RandomPlayPositions.h"
 #include "engine/Random.h"
 
 namespace c3d::tools {
@@ -15,9 +19,34 @@ namespace {
 
 struct BenchOptions {
     bool literal = false;
+    bool compare = false;
     int depth = 6;
-    int repeat = 0;  // 0: 1 for the literal search, 5 for the fast one
+    int repeat = 0;          // 0: 1 for the literal search, 5 for the fast one, 3 to compare
+    std::size_t random = 0;  // 0: the fixed bench positions
+    std::uint32_t seed = 1;
 };
+
+// A position to search, with the side to move (also the viewer, as the trials keep it).
+struct BenchCase {
+    std::string name;
+    ai::Cells cells;
+    std::string side;
+};
+
+std::vector<BenchCase> CasesOf(const BenchOptions& options) {
+    std::vector<BenchCase> cases;
+    if (options.random == 0) {
+        for (const ai::BenchPosition& p : ai::kBenchPositions) {
+            cases.push_back({std::string(p.name), PositionOf(std::string(p.text)), std::string(p.side)});
+        }
+        return cases;
+    }
+    for (ai::PlayedPosition& p : ai::RandomPlayPositions(options.random, options.seed)) {
+        cases.push_back({"random " + std::to_string(cases.size()), std::move(p.cells),
+                         std::string(ai::SideText(p.toMove))});
+    }
+    return cases;
+}
 
 // FNV-1a over every root child's move and value bits: changes exactly when a result changes.
 class Signature {
@@ -41,42 +70,114 @@ private:
     std::uint64_t hash_ = 0xCBF29CE484222325ull;
 };
 
-void RunBench(const BenchOptions& options) {
-    const int repeat = options.repeat > 0 ? options.repeat : (options.literal ? 1 : 5);
-    ai::AI ai;
-    ai.SetLiteralSearch(options.literal);
-    engine::Random::Seed(1);
-    // Allocate the fast search's table before anything is timed.
-    (void)ai.Analyse(PositionOf(std::string(ai::kBenchPositions[0].text)), "White", 1);
+// The search's wall time in milliseconds.
+double TimedSearch(ai::AI& ai, const BenchCase& c, int depth, ai::SearchReport& report) {
+    ai::Evaluation::s_viewer = c.side;
+    const auto start = std::chrono::steady_clock::now();
+    report = ai.Analyse(c.cells, c.side, depth);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
 
+// An AI whose fast table is allocated before anything is timed.
+std::unique_ptr<ai::AI> MakeAi(bool literal) {
+    auto ai = std::make_unique<ai::AI>();
+    ai->SetLiteralSearch(literal);
+    (void)ai->Analyse(PositionOf(std::string(ai::kBenchPositions[0].text)), "White", 1);
+    return ai;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+void RunOne(const BenchOptions& options) {
+    const int repeat = options.repeat > 0 ? options.repeat : (options.literal ? 1 : 5);
+    engine::Random::Seed(1);
+    const auto ai = MakeAi(options.literal);
+    const std::vector<BenchCase> cases = CasesOf(options);
     std::printf("search %s, depth %d, %d run(s) per position, one thread\n",
                 options.literal ? "literal" : "fast", options.depth, repeat);
     Signature signature;
     std::uint64_t totalNodes = 0;
     double totalMs = 0.0;
-    for (const ai::BenchPosition& position : ai::kBenchPositions) {
-        const ai::Cells cells = PositionOf(std::string(position.text));
-        ai::Evaluation::s_viewer = std::string(position.side);
+    for (const BenchCase& c : cases) {
         ai::SearchReport report;
         double bestMs = 0.0;
         for (int run = 0; run < repeat; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            report = ai.Analyse(cells, position.side, options.depth);
-            const std::chrono::duration<double, std::milli> took =
-                std::chrono::steady_clock::now() - start;
-            if (run == 0 || took.count() < bestMs) bestMs = took.count();
+            const double ms = TimedSearch(*ai, c, options.depth, report);
+            if (run == 0 || ms < bestMs) bestMs = ms;
         }
         signature.Add(report);
         totalNodes += report.nodes;
         totalMs += bestMs;
-        std::printf("%-10s %s %2zu moves  nodes %12llu  time %10.3f ms\n",
-                    std::string(position.name).c_str(), std::string(position.side).c_str(),
-                    report.children.size(), static_cast<unsigned long long>(report.nodes), bestMs);
+        if (options.random == 0) {
+            std::printf("%-10s %s %2zu moves  nodes %12llu  time %10.3f ms\n", c.name.c_str(),
+                        c.side.c_str(), report.children.size(),
+                        static_cast<unsigned long long>(report.nodes), bestMs);
+        }
     }
     std::printf("total nodes %llu  time %.3f ms  table %.1f MiB\n",
                 static_cast<unsigned long long>(totalNodes), totalMs,
-                static_cast<double>(ai.TableBytes()) / (1024.0 * 1024.0));
+                static_cast<double>(ai->TableBytes()) / (1024.0 * 1024.0));
     std::printf("signature %016llx\n", static_cast<unsigned long long>(signature.Value()));
+}
+
+// Both forms in one run, position by position (so a change of machine load hits both alike).
+// Each repeat gives one total per form; the ratio of a repeat is literal total / fast total.
+void RunCompare(const BenchOptions& options) {
+    const int repeat = options.repeat > 0 ? options.repeat : 3;
+    engine::Random::Seed(1);
+    const auto literal = MakeAi(true);
+    const auto fast = MakeAi(false);
+    const std::vector<BenchCase> cases = CasesOf(options);
+    std::printf("search literal and fast, depth %d, %zu position(s), %d repeat(s), one thread\n",
+                options.depth, cases.size(), repeat);
+    std::vector<double> literalBest(cases.size()), fastBest(cases.size());
+    std::vector<double> literalTotals, fastTotals, ratios;
+    Signature literalSignature, fastSignature;
+    for (int run = 0; run < repeat; ++run) {
+        double literalTotal = 0.0, fastTotal = 0.0;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            ai::SearchReport literalReport, fastReport;
+            const double l = TimedSearch(*literal, cases[i], options.depth, literalReport);
+            const double f = TimedSearch(*fast, cases[i], options.depth, fastReport);
+            literalBest[i] = run == 0 ? l : std::min(literalBest[i], l);
+            fastBest[i] = run == 0 ? f : std::min(fastBest[i], f);
+            literalTotal += l;
+            fastTotal += f;
+            if (run == 0) {
+                literalSignature.Add(literalReport);
+                fastSignature.Add(fastReport);
+            }
+        }
+        literalTotals.push_back(literalTotal);
+        fastTotals.push_back(fastTotal);
+        ratios.push_back(literalTotal / fastTotal);
+    }
+    double meanRatio = 0.0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        meanRatio += literalBest[i] / fastBest[i];
+        if (options.random == 0) {
+            std::printf("%-10s %s  literal %10.3f ms  fast %8.3f ms  ratio %7.1f\n",
+                        cases[i].name.c_str(), cases[i].side.c_str(), literalBest[i], fastBest[i],
+                        literalBest[i] / fastBest[i]);
+        }
+    }
+    meanRatio /= static_cast<double>(cases.size());
+    std::printf("total literal ms: best %.3f median %.3f\n",
+                *std::min_element(literalTotals.begin(), literalTotals.end()), Median(literalTotals));
+    std::printf("total fast ms:    best %.3f median %.3f\n",
+                *std::min_element(fastTotals.begin(), fastTotals.end()), Median(fastTotals));
+    std::printf("ratio of totals:  best %.1f median %.1f\n",
+                *std::max_element(ratios.begin(), ratios.end()), Median(ratios));
+    std::printf("mean of per-position ratios (best times): %.1f\n", meanRatio);
+    std::printf("signature %016llx\n", static_cast<unsigned long long>(fastSignature.Value()));
+    if (literalSignature.Value() != fastSignature.Value()) {
+        throw CLI::RuntimeError("the fast search's root values differ from the literal ones", 1);
+    }
 }
 
 }  // namespace
@@ -86,11 +187,20 @@ void addBenchCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "bench", "search the fixed bench positions; prints nodes, time and a result signature");
     command->add_flag("--literal", options->literal, "use the literal search");
+    command->add_flag("--compare", options->compare,
+                      "run both searches in one run and print their time ratio");
     addDepthOption(*command, options->depth);
     command->add_option("--repeat", options->repeat,
-                        "runs per position, best time kept (default 1 literal, 5 fast)")
+                        "runs per position, best time kept (default 1 literal, 5 fast, 3 compare)")
         ->check(CLI::Range(1, 1000));
-    command->callback([options] { RunBench(*options); });
+    command->add_option("--random", options->random,
+                        "search N positions reached by random play instead of the fixed ones")
+        ->check(CLI::Range(1, 100000));
+    command->add_option("--seed", options->seed, "seed of the random play (default 1)");
+    command->callback([options] {
+        if (options->compare) RunCompare(*options);
+        else RunOne(*options);
+    });
 }
 
 }  // namespace c3d::tools

@@ -1,4 +1,4 @@
-#include "RandomPositions.h"
+#include "ai/RandomPlayPositions.h"
 
 #include <bit>
 #include <random>
@@ -6,7 +6,7 @@
 #include "ai/FastMoveGeneration.h"
 #include "ai/PositionText.h"
 
-namespace c3d::ai::test {
+namespace c3d::ai {
 namespace {
 
 constexpr std::uint64_t kRow7 = 0xFull;                    // cells 0-3
@@ -34,10 +34,10 @@ void CrownOneAtRandom(Bitboard& b, std::mt19937& rng) {
 
 }  // namespace
 
-std::vector<Cells> RandomPlayPositions(std::size_t count, std::uint32_t seed) {
+std::vector<PlayedPosition> RandomPlayPositions(std::size_t count, std::uint32_t seed) {
     std::mt19937 rng(seed);
     const Bitboard start = Bitboard::FromCells(*ParsePositionText(kStartPositionText).cells);
-    std::vector<Cells> positions;
+    std::vector<PlayedPosition> positions;
     std::vector<FastMove> moves;
     Bitboard board = start;
     Side side = Side::White;
@@ -55,9 +55,9 @@ std::vector<Cells> RandomPlayPositions(std::size_t count, std::uint32_t seed) {
         if (rng() % 16 == 0) CrownOneAtRandom(board, rng);
         side = Other(side);
         ++ply;
-        if (ply >= 4) positions.push_back(board.ToCells());
+        if (ply >= 4) positions.push_back({board.ToCells(), side});
     }
     return positions;
 }
 
-}  // namespace c3d::ai::test
+}  // namespace c3d::ai

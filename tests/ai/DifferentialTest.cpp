@@ -11,7 +11,7 @@
 #include "ai/AI.h"
 #include "ai/Evaluation.h"
 #include "ai/PositionText.h"
-#include "RandomPositions.h"
+#include "ai/RandomPlayPositions.h"
 
 namespace c3d::ai {
 namespace {
@@ -31,13 +31,13 @@ std::size_t PositionCount() {
 
 TEST(Differential, FastSearchGivesEveryRootChildTheLiteralValue) {
     const std::string savedViewer = Evaluation::s_viewer;
-    const std::vector<Cells> positions = test::RandomPlayPositions(PositionCount(), 20240611);
+    const std::vector<PlayedPosition> positions = RandomPlayPositions(PositionCount(), 20240611);
     AI literal;
     literal.SetLiteralSearch(true);
     AI fast;
     std::size_t searches = 0, queens = 0, captures = 0, noMove = 0;
     for (std::size_t n = 0; n < positions.size(); ++n) {
-        const Cells& cells = positions[n];
+        const Cells& cells = positions[n].cells;
         for (int c : cells) queens += (c == Constants::WhiteQueenNumber || c == Constants::BlackQueenNumber);
         const int depth = n % 50 == 49 ? 6 : 1 + static_cast<int>(n % 5);
         for (const char* side : {"White", "Black"}) {
