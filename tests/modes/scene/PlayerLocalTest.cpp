@@ -1,0 +1,226 @@
+// The game against the computer, driven by taps through the scene "AI" as the game builds it.
+#include <algorithm>
+
+#include "ai/AI.h"
+#include "engine/Ui.h"
+#include "modes/PlayerLocal.h"
+#include "modes/ThinkingIndicator.h"
+#include "scenes/SceneSlots.h"
+#include "ModeFixture.h"
+
+namespace c3d::test {
+namespace {
+
+class PlayerLocalTest : public ModeFixture {
+protected:
+    void LoadAi(std::optional<std::string> pieces = std::nullopt) {
+        scenes::PlaySceneOptions options = pieces ? Pieces(*pieces) : scenes::PlaySceneOptions{};
+        Load(scenes::kAI, std::string(scenes::kAIName), [this, options](engine::Scene& s) { parts = scenes::BuildAiScene(s, options); });
+        Frames(1);  // the first frame: set-up of board, turn controller and this controller
+    }
+    PlayerLocal& controller() { return *parts.controller; }
+    Board& board() { return *parts.play.board; }
+    bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
+    bool T1() { return Shown(parts.play.whiteTurn); }
+    bool T2() { return Shown(parts.play.blackTurn); }
+    bool Thinking() { return Shown(parts.thinking); }
+
+    scenes::AiScene parts;
+};
+
+TEST_F(PlayerLocalTest, TapIsTakenInItsFrameAndActedOnInTheNextPhysicsStep) {
+    LoadAi();
+    ASSERT_TRUE(T1());
+    ASSERT_FALSE(T2());
+    ASSERT_FALSE(Thinking());
+
+    Press(PiecePoint(2, 2));
+    EXPECT_EQ(board().GetActivePawn(), PieceOn(2, 2)) << "the board is told in the frame of the tap";
+    EXPECT_TRUE(controller().click);
+    EXPECT_TRUE(Markers().empty()) << "markers come with the next physics step";
+    Frames(1);
+    EXPECT_FALSE(controller().click);
+    std::vector<Square> markers = Markers();
+    std::sort(markers.begin(), markers.end(), [](Square a, Square b) { return a.column < b.column; });
+    EXPECT_EQ(markers, (std::vector<Square>{{1, 3}, {3, 3}}));
+}
+
+TEST_F(PlayerLocalTest, ComputerMovesOneSecondAfterThePersonWithThinkingShownMeanwhile) {
+    LoadAi();
+    const auto blackBefore = SideLayout("BlackPawn");
+    TapPiece(2, 2);
+    Press(MarkerPoint(3, 3));
+    EXPECT_NE(PieceOn(2, 2), nullptr) << "still where it was in the tap's frame";
+    Frames(1);  // the move
+    EXPECT_NE(PieceOn(3, 3), nullptr);
+    EXPECT_EQ(PieceOn(2, 2), nullptr);
+    EXPECT_EQ(Game::s_player, "Black");
+    EXPECT_FALSE(T1());
+    EXPECT_TRUE(T2());
+    EXPECT_TRUE(Thinking());
+    EXPECT_TRUE(Markers().empty());
+
+    // The thinking label animates while the computer waits.
+    auto* label = parts.thinking->GetComponent<engine::Text>();
+    ASSERT_NE(label, nullptr);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        if (texts.empty() || texts.back() != label->text) texts.push_back(label->text);
+    }
+    EXPECT_GE(texts.size(), 3u) << "the dots count up during the pause";
+
+    Advance(0.9 - 41 * kFrame);  // 0.9 s after the move
+    EXPECT_EQ(SideLayout("BlackPawn"), blackBefore) << "no computer move before a second has passed";
+    EXPECT_EQ(Game::s_player, "Black");
+    Advance(0.12);
+    EXPECT_NE(SideLayout("BlackPawn"), blackBefore) << "the computer has moved";
+    EXPECT_EQ(Game::s_player, "White");
+    EXPECT_TRUE(T1());
+    EXPECT_FALSE(T2());
+    EXPECT_FALSE(Thinking());
+    EXPECT_FALSE(board().A_Kill());
+}
+
+TEST_F(PlayerLocalTest, TapsDuringTheComputersTurnAreDroppedNotQueued) {
+    LoadAi();
+    TapPiece(2, 2);
+    TapMarker(3, 3);
+    ASSERT_EQ(Game::s_player, "Black");
+    engine::GameObject* selected = board().GetActivePawn();
+    TapPiece(1, 1);  // a white piece, during the wait
+    EXPECT_EQ(board().GetActivePawn(), selected);
+    EXPECT_FALSE(controller().click);
+    EXPECT_TRUE(Markers().empty());
+    TapPiece(5, 5);  // a black piece
+    EXPECT_EQ(board().GetActivePawn(), selected);
+    Advance(1.0);
+    ASSERT_EQ(Game::s_player, "White");
+    EXPECT_TRUE(Markers().empty()) << "the dropped taps show nothing once the turn is back";
+    EXPECT_EQ(board().GetActivePawn(), selected);
+}
+
+TEST_F(PlayerLocalTest, ContinuedCaptureKeepsWhitesTurnAndNoComputerMove) {
+    // White jumps (3,3) landing on (4,4), from where (5,5) can be jumped too.
+    LoadAi("w@2,2 b@3,3 b@5,5 b@7,7 b@0,6");
+    TapPiece(2, 2);
+    TapMarker(4, 4);
+    EXPECT_EQ(PieceOn(3, 3), nullptr) << "the jumped piece is removed";
+    EXPECT_EQ(Game::s_player, "White");
+    EXPECT_TRUE(T1());
+    EXPECT_FALSE(T2());
+    EXPECT_FALSE(Thinking());
+    EXPECT_TRUE(Markers().empty());
+    const auto black = SideLayout("BlackPawn");
+    Advance(1.5);
+    EXPECT_EQ(SideLayout("BlackPawn"), black) << "no computer move while White goes on";
+
+    TapPiece(4, 4);
+    TapMarker(6, 6);
+    EXPECT_EQ(PieceOn(5, 5), nullptr);
+    EXPECT_EQ(Game::s_player, "Black") << "no further capture from (6,6): the turn passes";
+    EXPECT_FALSE(board().A_Kill());
+    EXPECT_TRUE(Thinking());
+}
+
+TEST_F(PlayerLocalTest, SetPlayerColourBlackBlocksTapsUntilWhiteIsBack) {
+    LoadAi();
+    controller().SetPlayerColour("Black");
+    EXPECT_EQ(Game::s_player, "Black");
+    EXPECT_EQ(controller().s_playerColor, "Black");
+    TapPiece(2, 2);
+    EXPECT_EQ(board().GetActivePawn(), nullptr);
+    EXPECT_TRUE(Markers().empty());
+    const auto black = SideLayout("BlackPawn");
+    Advance(1.5);
+    EXPECT_EQ(SideLayout("BlackPawn"), black) << "the side change alone starts no computer move";
+
+    controller().SetPlayerColour("White");
+    TapPiece(2, 2);
+    EXPECT_EQ(board().GetActivePawn(), PieceOn(2, 2));
+    EXPECT_FALSE(Markers().empty());
+}
+
+TEST_F(PlayerLocalTest, ComputerSearchesFromBlacksSideEvenAfterTrialsLeftTheViewerOnWhite) {
+    // After White's (0,0)-(1,1), Black's man on (7,5) can step to (6,4), where White's (5,3)
+    // jumps it: the move a search seen from White's side picks, and one Black's side never does.
+    LoadAi("b@7,5 b@0,6 w@5,3 w@0,0");
+    TapPiece(0, 0);
+    TapMarker(1, 1);
+    ASSERT_EQ(Game::s_player, "Black");
+
+    // The children the computer's search would prefer, seen from each side.
+    auto best = [&](const char* viewer) {
+        ai::Evaluation::s_viewer = viewer;
+        ai::AI probe;
+        const auto report =
+            probe.Analyse(ai::ConvertToInt1D(LiveCopy(board().g_pawns)), "Black", PlayerLocal::kComputerDepth);
+        float top = -1e9f;
+        for (const auto& c : report.children) top = std::max(top, c.value);
+        std::vector<glm::vec2> targets;
+        for (const auto& c : report.children)
+            if (c.value == top) targets.push_back(ai::ConvertToVector2List(c.i_moves)->back());
+        return targets;
+    };
+    const auto asWhite = best("White");
+    const auto asBlack = best("Black");
+    ASSERT_EQ(asWhite, (std::vector<glm::vec2>{{6.0f, 4.0f}})) << "the fixture's position has changed";
+    ASSERT_EQ(std::count(asBlack.begin(), asBlack.end(), glm::vec2(6.0f, 4.0f)), 0);
+
+    ai::Evaluation::s_viewer = "White";  // as a finished trial leaves it
+    Advance(1.0);
+    ASSERT_EQ(Game::s_player, "White");
+    EXPECT_EQ(PieceOn(6, 4), nullptr) << "the computer played for White";
+    bool playedABlackChoice = false;
+    for (const glm::vec2 t : asBlack)
+        playedABlackChoice |= PieceOn(static_cast<int>(t.x), static_cast<int>(t.y)) != nullptr;
+    EXPECT_TRUE(playedABlackChoice);
+    EXPECT_EQ(ai::Evaluation::s_viewer, "Black");
+}
+
+TEST_F(PlayerLocalTest, AWholeGameAgainstTheComputerEndsOnTheEndPanel) {
+    LoadAi();
+    ASSERT_FALSE(parts.play.winPanel->activeInHierarchy());
+    // The person plays White through taps and goes for the black pieces (the game has no draw,
+    // so two careful sides can shuffle forever): every white piece is tapped to see its marked
+    // squares; a jump is taken at once, otherwise the square nearest to a black piece.
+    auto nearestBlack = [&](Square s) {
+        int best = 99;
+        for (engine::GameObject* b : scene().FindGameObjectsWithTag("BlackPawn"))
+            if (auto q = SquareOf(b->transform().position()))
+                best = std::min(best, std::max(std::abs(q->column - s.column), std::abs(q->row - s.row)));
+        return best;
+    };
+    int moves = 0;
+    while (!parts.play.winPanel->activeInHierarchy() && moves < 300) {
+        ASSERT_EQ(Game::s_player, "White");
+        std::optional<std::pair<Square, Square>> choice;
+        int bestScore = 1000;
+        for (engine::GameObject* piece : scene().FindGameObjectsWithTag("WhitePawn")) {
+            const Square from = *SquareOf(piece->transform().position());
+            TapPiece(from.column, from.row);
+            for (const Square to : Markers()) {
+                const bool jump = std::abs(to.column - from.column) == 2;
+                const int score = jump ? -1 : nearestBlack(to);
+                if (score < bestScore) {
+                    bestScore = score;
+                    choice = std::make_pair(from, to);
+                }
+            }
+        }
+        ASSERT_TRUE(choice.has_value()) << "White cannot move at all after " << moves << " moves";
+        TapPiece(choice->first.column, choice->first.row);
+        TapMarker(choice->second.column, choice->second.row);
+        ASSERT_NE(PieceOn(choice->second.column, choice->second.row), nullptr) << "move " << moves;
+        ++moves;
+        if (parts.play.winPanel->activeInHierarchy()) break;
+        if (Game::s_player == "White") continue;  // a capture that goes on
+        Advance(1.0);
+    }
+    EXPECT_TRUE(parts.play.winPanel->activeInHierarchy()) << "no end after " << moves << " moves";
+    EXPECT_TRUE(log->contains("Green Win"));
+    EXPECT_TRUE(board().whiteScore == 12 || board().blackScore == 12);
+}
+
+}  // namespace
+}  // namespace c3d::test
