@@ -25,10 +25,17 @@ struct DesktopOptions {
 
 // Runs the game in a window until it ends. The engine must have its scene loaded (or a load
 // pending). Returns the process exit code: 0 on a normal end; 1 with one line on stderr when no
-// display or GL context can be had (never a crash).
+// display or GL context can be had (never a crash), or when the screenshot asked for cannot be
+// written.
 int RunDesktop(engine::Engine& engine, const DesktopOptions& options);
 
 // True when a window could be opened here (a display or the offscreen video driver).
 [[nodiscard]] bool DisplayAvailable();
+
+// Draws the engine's current scene once into a hidden window of the given size and writes it
+// as a PNG, without advancing the game (no frame is run). engine.screen() is the picture's
+// size while drawing and is restored afterwards. Returns false with a log line when no GL
+// context can be had or the file cannot be written.
+bool RenderScreenshot(engine::Engine& engine, const std::string& path, int width, int height);
 
 }  // namespace c3d::desktop

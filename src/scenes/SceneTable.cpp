@@ -1,6 +1,7 @@
 #include "scenes/SceneTable.h"
 
 #include "engine/SceneRegistry.h"
+#include "scenes/DemoScene.h"
 #include "scenes/ModeScenes.h"
 #include "scenes/SceneSlots.h"
 
@@ -11,6 +12,7 @@ void RegisterAll(engine::SceneRegistry& registry) {
     // Each scene builder is registered here, one line per slot.
     registry.Register(kLocal, std::string(kLocalName), [](engine::Scene& s) { BuildLocalScene(s); });
     registry.Register(kAI, std::string(kAIName), [](engine::Scene& s) { BuildAiScene(s); });
+    registry.Register(kDemo, "Demo", [](engine::Scene& s) { BuildDemoScene(s); });
     registry.Register(kTrials, std::string(kTrialsName), [](engine::Scene& s) { BuildTrialsScene(s, kTrials); });
 }
 

@@ -1,0 +1,92 @@
+#include "desktop/GlWindow.h"
+
+#include <SDL.h>
+
+namespace c3d::desktop {
+
+void PrepareSdlHints() {
+    // Touch reaches the game as the pointer too (phones tap; the board reads the pointer), and
+    // the mouse does not invent touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+}
+
+namespace {
+SDL_Window* tryCreate(const WindowOptions& o, int samples, void** context) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     o.width, o.height, flags);
+    if (!w) return nullptr;
+    *context = SDL_GL_CreateContext(w);
+    if (!*context) {
+        SDL_DestroyWindow(w);
+        return nullptr;
+    }
+    return w;
+}
+}  // namespace
+
+std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options, std::string* error) {
+    PrepareSdlHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<GlWindow> win(new GlWindow());
+    for (int samples : {options.msaaSamples, 0}) {
+        if (samples < 0) continue;
+        win->window_ = tryCreate(options, samples, &win->context_);
+        if (win->window_) {
+            win->samples_ = samples;
+            break;
+        }
+        if (samples == 0) break;
+    }
+    if (!win->window_) {
+        if (error) *error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;  // the destructor quits the video subsystem
+    }
+    SDL_GL_MakeCurrent(win->window_, win->context_);
+    // Adaptive vsync first (a late frame tears instead of waiting a whole period), then plain.
+    if (options.vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    return win;
+}
+
+GlWindow::~GlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+unsigned GlWindow::id() const { return SDL_GetWindowID(window_); }
+
+glm::ivec2 GlWindow::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 GlWindow::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace c3d::desktop

@@ -1,0 +1,50 @@
+#pragma once
+// An SDL2 window with an OpenGL 3.3 core context (GLES 3.0-compatible shaders run on it). Owns
+// SDL's video subsystem for its lifetime. Creating one needs a display or SDL's offscreen
+// video driver; Open reports why it failed instead of crashing.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+struct SDL_Window;
+
+namespace c3d::desktop {
+
+struct WindowOptions {
+    std::string title = "Checkers 3D";
+    int width = 1280;
+    int height = 720;
+    bool hidden = false;   // screenshots: never shown
+    bool vsync = true;
+    int msaaSamples = 4;   // tried first; falls back to none when the driver refuses
+};
+
+class GlWindow {
+public:
+    // Nullptr with *error set when no window or GL 3.3 context can be had.
+    static std::unique_ptr<GlWindow> Open(const WindowOptions& options, std::string* error);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    [[nodiscard]] SDL_Window* sdl() const { return window_; }
+    [[nodiscard]] void* glContext() const { return context_; }
+    [[nodiscard]] unsigned id() const;
+    // Window size in SDL's units (points) and the drawable size in pixels (differ on HiDPI).
+    [[nodiscard]] glm::ivec2 windowSize() const;
+    [[nodiscard]] glm::ivec2 drawableSize() const;
+    [[nodiscard]] int msaaSamples() const { return samples_; }
+    void Swap();
+
+private:
+    GlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int samples_ = 0;
+};
+
+// Sets SDL hints every window of this program wants (before SDL_Init).
+void PrepareSdlHints();
+
+}  // namespace c3d::desktop

@@ -1,0 +1,90 @@
+#include "desktop/ImageEffects.h"
+
+#include "desktop/Shaders.h"
+
+namespace c3d::desktop {
+
+ImageEffectChain::ImageEffectChain() {
+    copy_ = BuildProgram("copy", shaders::kFullscreenVertex, shaders::kCopyFragment);
+    if (GLuint b = BuildProgram("Brightness", shaders::kFullscreenVertex, shaders::kBrightnessFragment))
+        programs_["Brightness"] = b;
+    glGenVertexArrays(1, &vao_);  // core profile draws need a bound VAO, even an empty one
+}
+
+ImageEffectChain::~ImageEffectChain() {
+    if (copy_) glDeleteProgram(copy_);
+    for (auto& [name, p] : programs_) glDeleteProgram(p);
+    glDeleteFramebuffers(2, fbos_);
+    glDeleteTextures(2, textures_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void ImageEffectChain::ensure(glm::ivec2 size) {
+    if (size == size_ && fbos_[0]) return;
+    if (fbos_[0]) {
+        glDeleteFramebuffers(2, fbos_);
+        glDeleteTextures(2, textures_);
+    }
+    size_ = size;
+    glGenTextures(2, textures_);
+    glGenFramebuffers(2, fbos_);
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, textures_[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbos_[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[i], 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint ImageEffectChain::programFor(const engine::Material* material) const {
+    if (!material) return copy_;
+    const auto it = programs_.find(material->shader);
+    return it == programs_.end() ? copy_ : it->second;
+}
+
+void ImageEffectChain::pass(GLuint program, const engine::Material* material, GLuint sourceTexture, GLuint targetFbo,
+                            glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sourceTexture);
+    glUniform1i(glGetUniformLocation(program, "uSource"), 0);
+    if (material)
+        for (const auto& [name, value] : material->floats)
+            if (GLint loc = glGetUniformLocation(program, name.c_str()); loc >= 0) glUniform1f(loc, value);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void ImageEffectChain::Context::Blit(const engine::Material* material) {
+    ImageEffectChain& c = chain_;
+    if (!c.ok()) return;
+    if (passes_ == 0) {
+        // First pass: take the picture out of the window.
+        c.ensure(size_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.fbos_[0]);
+        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        current_ = 0;
+    }
+    const int next = 1 - current_;
+    c.pass(c.programFor(material), material, c.textures_[current_], c.fbos_[next], size_);
+    current_ = next;
+    ++passes_;
+}
+
+int ImageEffectChain::Context::Finish() {
+    if (passes_ > 0) chain_.pass(chain_.copy_, nullptr, chain_.textures_[current_], 0, size_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return passes_;
+}
+
+}  // namespace c3d::desktop

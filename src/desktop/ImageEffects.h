@@ -1,0 +1,56 @@
+#pragma once
+// Camera image effects on the GPU. The scene is drawn straight into the window; only when an
+// effect asks for its first pass is the picture copied into a texture, so a camera without
+// effects costs nothing. Each Blit(material) draws the current picture through the material's
+// shader into the other of two textures; Finish puts the last picture back into the window.
+//
+// Shaders by Material::shader: "Brightness" (colour × "_Brightness"); any other name, or no
+// material, copies the picture unchanged. A material's floats are set as uniforms of the same
+// name.
+#include <map>
+#include <string>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "engine/ImageEffect.h"
+
+namespace c3d::desktop {
+
+class ImageEffectChain {
+public:
+    ImageEffectChain();
+    ImageEffectChain(const ImageEffectChain&) = delete;
+    ImageEffectChain& operator=(const ImageEffectChain&) = delete;
+    ~ImageEffectChain();
+    [[nodiscard]] bool ok() const { return copy_ != 0; }
+
+    // One frame's context over the window's framebuffer of the given size.
+    class Context final : public engine::ImageEffectContext {
+    public:
+        Context(ImageEffectChain& chain, glm::ivec2 size) : chain_(chain), size_(size) {}
+        void Blit(const engine::Material* material) override;
+        // Draws the result into the window when any pass ran. Returns the number of passes.
+        int Finish();
+
+    private:
+        ImageEffectChain& chain_;
+        glm::ivec2 size_;
+        int passes_ = 0;
+        int current_ = 0;  // texture holding the current picture
+    };
+
+private:
+    void ensure(glm::ivec2 size);
+    GLuint programFor(const engine::Material* material) const;
+    void pass(GLuint program, const engine::Material* material, GLuint sourceTexture, GLuint targetFbo, glm::ivec2 size);
+
+    GLuint copy_ = 0;
+    std::map<std::string, GLuint, std::less<>> programs_;
+    GLuint vao_ = 0;
+    GLuint textures_[2] = {0, 0};
+    GLuint fbos_[2] = {0, 0};
+    glm::ivec2 size_{0};
+};
+
+}  // namespace c3d::desktop

@@ -1,0 +1,83 @@
+#pragma once
+// The OpenGL renderer behind engine::RenderPort. Each frame it draws the main camera's view:
+// a gradient from the camera's clear colour, the opaque meshes (one directional light plus
+// ambient, a soft shadow map), then translucent meshes far to near, line ribbons and
+// particles; then the camera's image effects; then the UI when a UiRenderer is attached.
+// Inactive, hidden and removed objects are not drawn. Needs the GL context current for its
+// whole life; the viewport is the engine's screen size (the desktop keeps it equal to the
+// drawable).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "desktop/FlatVertex.h"
+#include "desktop/ImageEffects.h"
+#include "desktop/MeshCache.h"
+#include "desktop/Particles.h"
+#include "engine/Engine.h"
+
+namespace c3d::desktop {
+
+class UiRenderer;
+
+struct FrameStats {
+    int meshesDrawn = 0;
+    int translucentDrawn = 0;
+    int lineVertices = 0;
+    std::size_t particles = 0;
+    int effectPasses = 0;
+};
+
+class Renderer final : public engine::RenderPort {
+public:
+    // Nullptr with *error when the shaders do not build on this driver.
+    static std::unique_ptr<Renderer> Create(std::string* error);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void Render(engine::Engine& engine) override;
+    // Drawn over the scene at the end of every frame; not owned.
+    void setUi(UiRenderer* ui) { ui_ = ui; }
+    [[nodiscard]] const FrameStats& lastFrame() const { return stats_; }
+
+private:
+    Renderer() = default;
+    struct Item {
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        glm::vec4 color;
+        bool castShadows;
+        glm::vec3 centre;
+        float radius;
+    };
+    struct Light {
+        glm::vec3 direction{-0.4f, -1.0f, -0.3f};
+        glm::vec3 color{1.0f};
+        float ambient = 0.35f;
+    };
+
+    void collect(engine::Scene& scene, const glm::mat4& viewProj);
+    glm::mat4 shadowPass(const Light& light);
+    void drawMeshes(const std::vector<const Item*>& items, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
+                    const Light& light, const glm::vec3& cameraPos, bool shadows);
+    void drawFlat(const std::vector<FlatVertex>& vertices, const glm::mat4& viewProj);
+
+    GLuint lit_ = 0, depth_ = 0, flat_ = 0, background_ = 0;
+    GLuint shadowTex_ = 0, shadowFbo_ = 0;
+    GLuint emptyVao_ = 0, flatVao_ = 0, flatVbo_ = 0;
+    std::unique_ptr<MeshCache> meshes_;
+    std::unique_ptr<ImageEffectChain> effects_;
+    ParticleSystem particles_;
+    std::vector<Item> items_;
+    std::vector<FlatVertex> flatScratch_;
+    UiRenderer* ui_ = nullptr;
+    FrameStats stats_;
+};
+
+inline constexpr int kShadowMapSize = 2048;
+
+}  // namespace c3d::desktop

@@ -1,0 +1,30 @@
+#pragma once
+// The renderer's GLSL programs. Sources are written once for both desktop GL 3.3 core and
+// GLES 3.0: only the version line differs (kGlslVersion), precision statements are legal in
+// both. Full-screen passes draw one triangle from gl_VertexID (no vertex buffer).
+#include <string>
+#include <string_view>
+
+#include <epoxy/gl.h>
+
+namespace c3d::desktop {
+
+inline constexpr std::string_view kGlslVersion = "#version 330 core\n";  // GLES: "#version 300 es\n"
+
+namespace shaders {
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kFlatVertex;
+extern const char* const kFlatFragment;
+extern const char* const kFullscreenVertex;
+extern const char* const kBackgroundFragment;
+extern const char* const kCopyFragment;
+extern const char* const kBrightnessFragment;
+}  // namespace shaders
+
+// Compiles and links; 0 with a log line naming the program when the driver refuses.
+[[nodiscard]] GLuint BuildProgram(std::string_view name, const char* vertex, const char* fragment);
+
+}  // namespace c3d::desktop
