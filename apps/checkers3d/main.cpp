@@ -57,13 +57,38 @@ std::optional<int> ReadScript(const std::string& path, c3d::headless::ScriptResu
     return std::nullopt;
 }
 
+// Screenshots of a headless run: the scene as it stands, drawn once in a hidden window. Empty
+// when this build has no desktop front end.
+c3d::headless::ScreenshotFunction ScreenshotWriter() {
+#if C3D_HAVE_DESKTOP
+    return [](engine::Engine& engine, const std::string& path, std::string& error) {
+        // Without a display, SDL's offscreen driver still gives a GL context (through EGL).
+        if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (c3d::desktop::RenderScreenshot(engine, path, engine.screen().width, engine.screen().height))
+            return true;
+        error = "screenshot: cannot write '" + path + "' (the error line above says why)";
+        return false;
+    };
+#else
+    return {};
+#endif
+}
+
 int RunHeadless(engine::Engine& engine, const c3d::app::AppOptions& o,
                 const std::optional<c3d::headless::Script>& script) {
     c3d::headless::RunnerOptions runnerOptions;
     runnerOptions.frameTime = o.frameTime.value_or(1.0f / 60.0f);
+    runnerOptions.screenshot = ScreenshotWriter();
     c3d::headless::HeadlessRunner runner(engine, runnerOptions);
-    if (script) return runner.Run(*script);
-    runner.RunFrames(o.frames.value_or(1));
+    if (script) {
+        if (const int code = runner.Run(*script); code != 0) return code;
+    } else {
+        runner.RunFrames(o.frames.value_or(1));
+    }
+    if (!o.screenshot.empty()) {
+        std::string error;
+        if (!runnerOptions.screenshot(engine, o.screenshot, error)) return Fail(error, 1);
+    }
     return 0;
 }
 
@@ -79,9 +104,8 @@ int main(int argc, char** argv) {
         if (const auto failed = ReadScript(o.script, parsed)) return *failed;
 
     // Said before anything runs: a long headless run should not end in this refusal.
-    if (o.headless && !o.screenshot.empty())
-        return Fail("--screenshot: a headless run has no GL context, so nothing is drawn; "
-                    "take screenshots in window mode (SDL_VIDEODRIVER=offscreen works without a display)", 1);
+    if (o.headless && !o.screenshot.empty() && !ScreenshotWriter())
+        return Fail("--screenshot: this build has no desktop front end, so a headless run draws nothing", 1);
 
     if (!o.headless) {
 #if !C3D_HAVE_DESKTOP

@@ -53,7 +53,6 @@ const CliCase kCliCases[] = {
     {"a script that cannot be read", "--script /nonexistent/s.txt", "", 2, "cannot read '/nonexistent/s.txt'"},
     {"a malformed script line names the line", "--script -", "printf 'frames 1\\njump\\n' |", 2,
      "-:2: unknown command 'jump'"},
-    {"a headless screenshot has nothing to draw", "--headless --screenshot x.png", "", 1, "--screenshot: a headless run"},
     {"an unknown scene", "--headless --scene NoSuchScene", "", 2, "--scene NoSuchScene: no such scene"},
     {"no display: one line, exit 1", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1, "checkers3d: "},
 };
@@ -74,6 +73,24 @@ TEST(Checkers3dBinary, ScriptFromStandardInputDumpsOneJsonLine) {
     const auto at = o.output.find("{\"scene\":");
     ASSERT_NE(at, std::string::npos) << o.output;
     EXPECT_NE(o.output.find("\"frame\":3,", at), std::string::npos) << o.output;
+}
+
+TEST(Checkers3dBinary, HeadlessScreenshotIsAPngOrARefusal) {
+    const std::filesystem::path dir = TempFolder();
+    const std::filesystem::path png = dir / "shot.png";
+    std::filesystem::remove(png);
+    const Outcome o = RunBinary("--script - --data-dir '" + (dir / "data").string() + "'",
+                                "printf 'frames 2\\nscreenshot " + png.string() + "\\n' | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+#if C3D_TEST_HAVE_DESKTOP
+    EXPECT_EQ(o.code, 0) << o.output;
+    std::ifstream file(png, std::ios::binary);
+    std::string signature(8, '\0');
+    file.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n") << "no PNG at " << png;
+#else
+    EXPECT_EQ(o.code, 1) << o.output;
+    EXPECT_NE(o.output.find("-:2: screenshot: this run has no GL context"), std::string::npos) << o.output;
+#endif
 }
 
 TEST(Checkers3dBinary, NoDisplayIsOneLine) {
