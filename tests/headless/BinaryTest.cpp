@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -30,11 +32,23 @@ Outcome RunBinary(const std::string& arguments, const std::string& environment =
     return o;
 }
 
-std::filesystem::path TempFolder() {
-    auto dir = std::filesystem::temp_directory_path() / ("c3d-binary-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+// A fresh folder for one test, removed with everything in it when the test ends.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::temp_directory_path() /
+               ("c3d-binary-test-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
+};
 
 struct CliCase {
     const char* why;
@@ -58,7 +72,8 @@ const CliCase kCliCases[] = {
 };
 
 TEST(Checkers3dBinary, CommandLineCasesExitAsDocumented) {
-    const std::string dataDir = (TempFolder() / "data").string();
+    const TempFolder dir;
+    const std::string dataDir = (dir / "data").string();
     for (const CliCase& c : kCliCases) {
         const Outcome o = RunBinary(std::string(c.arguments) + " --data-dir '" + dataDir + "'", c.environment);
         EXPECT_EQ(o.code, c.code) << c.why << "\n" << o.output;
@@ -67,7 +82,8 @@ TEST(Checkers3dBinary, CommandLineCasesExitAsDocumented) {
 }
 
 TEST(Checkers3dBinary, ScriptFromStandardInputDumpsOneJsonLine) {
-    const std::string dataDir = (TempFolder() / "data").string();
+    const TempFolder dir;
+    const std::string dataDir = (dir / "data").string();
     const Outcome o = RunBinary("--script - --data-dir '" + dataDir + "'", "printf 'frames 3\\ndump\\n' |");
     EXPECT_EQ(o.code, 0) << o.output;
     const auto at = o.output.find("{\"scene\":");
@@ -76,9 +92,8 @@ TEST(Checkers3dBinary, ScriptFromStandardInputDumpsOneJsonLine) {
 }
 
 TEST(Checkers3dBinary, HeadlessScreenshotIsAPngOrARefusal) {
-    const std::filesystem::path dir = TempFolder();
+    const TempFolder dir;
     const std::filesystem::path png = dir / "shot.png";
-    std::filesystem::remove(png);
     const Outcome o = RunBinary("--script - --data-dir '" + (dir / "data").string() + "'",
                                 "printf 'frames 2\\nscreenshot " + png.string() + "\\n' | env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
 #if C3D_TEST_HAVE_DESKTOP
@@ -94,7 +109,8 @@ TEST(Checkers3dBinary, HeadlessScreenshotIsAPngOrARefusal) {
 }
 
 TEST(Checkers3dBinary, NoDisplayIsOneLine) {
-    const std::string dataDir = (TempFolder() / "data").string();
+    const TempFolder dir;
+    const std::string dataDir = (dir / "data").string();
     const Outcome o = RunBinary("--data-dir '" + dataDir + "'", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(o.code, 1);
     EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
