@@ -67,7 +67,6 @@ TEST_F(SceneLoadTest, LoadTakesPlaceAtTheEndOfTheFrameAndKeepsSurvivors) {
         nameInLate = self.engine().activeSceneName();
         localFoundInLate = self.scene().Find("Local") != nullptr;
     };
-    const int localTicksBefore = counts.localTicks;
     engine.Frame(0.02f);
 
     EXPECT_EQ(nameInLate, "First") << "the load waits for the end of the frame";
@@ -84,7 +83,6 @@ TEST_F(SceneLoadTest, LoadTakesPlaceAtTheEndOfTheFrameAndKeepsSurvivors) {
 
     const int keeperTicksAtLoad = counts.keeperTicks;
     const int localTicksAtLoad = counts.localTicks;
-    EXPECT_GT(localTicksAtLoad, localTicksBefore - 1);
     enginetest::Frames(engine, 5);
     EXPECT_EQ(counts.keeperTicks, keeperTicksAtLoad + 5) << "a survivor's sequences go on";
     EXPECT_EQ(counts.localTicks, localTicksAtLoad) << "a removed object's sequences end";
@@ -92,18 +90,22 @@ TEST_F(SceneLoadTest, LoadTakesPlaceAtTheEndOfTheFrameAndKeepsSurvivors) {
     EXPECT_EQ(counts.keeperStarts, 1) << "a survivor does not start again";
 }
 
-TEST_F(SceneLoadTest, LoadingTheSameSceneAgainDoesNotDuplicateSurvivors) {
+TEST_F(SceneLoadTest, LoadingTheSceneAgainKeepsTheSurvivorBesideTheNewlyBuiltOne) {
     ASSERT_TRUE(engine.LoadSceneNow(0));
     engine.Frame(0.02f);
+    const std::uint64_t survivorId = engine.scene().Find("Keeper")->id();
     engine.LoadScene(1);
     engine.Frame(0.02f);
     engine.LoadScene(0);
     engine.Frame(0.02f);
-    int keepers = 0;
-    for (engine::GameObject* o : engine.scene().objects()) keepers += o->name() == "Keeper";
-    // The builder makes a second Keeper; the game's survivors remove such a duplicate
-    // themselves. The engine only promises that the old one is still there.
-    EXPECT_GE(keepers, 1);
+    // The builder makes a second Keeper; removing such a duplicate is the game's business.
+    // The engine keeps the survivor itself, untouched and first in creation order.
+    std::vector<std::uint64_t> keepers;
+    for (engine::GameObject* o : engine.scene().objects())
+        if (o->name() == "Keeper") keepers.push_back(o->id());
+    ASSERT_EQ(keepers.size(), 2u);
+    EXPECT_EQ(keepers[0], survivorId);
+    EXPECT_EQ(engine.scene().Find("Keeper")->id(), survivorId);
     EXPECT_EQ(engine.activeSceneName(), "First");
 }
 
