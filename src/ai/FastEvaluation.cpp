@@ -52,6 +52,19 @@ float ManSumCache::SideSum(std::uint64_t men, bool white) {
     return SumOfMen(men, t.edge, white ? t.whiteAdvance : t.blackAdvance);
 }
 
+const ExactManWorths& ManWorths() {
+    static const ExactManWorths worths = [] {
+        const ManTerms& t = Terms();
+        ExactManWorths w;
+        for (std::size_t k = 0; k < w.white.size(); ++k) {
+            w.white[k] = 1.0 + double(t.edge[k]) + double(t.whiteAdvance[k]);
+            w.black[k] = 1.0 + double(t.edge[k]) + double(t.blackAdvance[k]);
+        }
+        return w;
+    }();
+    return worths;
+}
+
 float StaticValue(const Bitboard& position, bool whiteView) {
     return ManSumCache::Difference(ManSumCache::SideSum(position.whiteMen, true),
                                    ManSumCache::SideSum(position.blackMen, false), whiteView);

@@ -2,6 +2,7 @@
 // The static evaluation on bit sets: bit for bit the value State::CountValue computes, by the
 // same float additions in the same order (each side's men in rising cell order: 1, then the edge
 // term, then the advancement term, rounding after each).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,18 @@
 namespace c3d::ai {
 
 [[nodiscard]] float StaticValue(const Bitboard& position, bool whiteView);
+
+// The worth of a man on each cell without rounding: 1 + its edge term + its advancement term,
+// the sum's own float terms added exactly (a double holds every such sum exactly). A side's
+// float sum lies within kSumErrorBound of the exact sum of its men's worths: at most 32 men make
+// 96 roundings, each within half an ulp of a partial sum below 64, i.e. 2^-19. Distinct sums of
+// worths differ by far more (multiples of 0.0125), so the bound can rank moves exactly.
+struct ExactManWorths {
+    std::array<double, kCellCount> white{};
+    std::array<double, kCellCount> black{};
+};
+[[nodiscard]] const ExactManWorths& ManWorths();
+inline constexpr double kSumErrorBound = 96.0 / double(1 << 19);
 
 // Remembers each side's sum by the set of its men: a side's sum depends on nothing else, and
 // sibling positions mostly share one side's men. One per search (not shared between threads).

@@ -1,6 +1,8 @@
 #include "ai/FastSearch.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <limits>
 
 #include "ai/FastEvaluation.h"
@@ -149,27 +151,48 @@ float FastSearch::ValueOverStaticChildren(const Bitboard& position, Side toMove,
     }
     if ((minus4 | minus5 | plus4 | plus5) == 0) return 0.0f;
 
-    // 3. Each child: the mover's new sum against the other side's unchanged one.
-    const float other = white ? sums_.BlackSum(position.blackMen) : sums_.WhiteSum(position.whiteMen);
-    const auto child = [&](std::uint64_t movedMen) {
-        return white ? ManSumCache::Difference(sums_.WhiteSum(movedMen), other, viewerWhite_)
-                     : ManSumCache::Difference(other, sums_.BlackSum(movedMen), viewerWhite_);
+    // 3. The steps, each with the exact change of the mover's sum. The other side's sum is
+    //    fixed and the difference is monotone in the mover's sum, so the node's value is the
+    //    difference at the mover's best sum: the greatest when maximizing a value seen by the
+    //    mover (or minimizing one seen by the other side), else the least. `key` is the change
+    //    signed so that greater is better; `top` is the step of the greatest key.
+    const bool greatestSum = maximize == (white == viewerWhite_);
+    const double sign = greatestSum ? 1.0 : -1.0;
+    const std::array<double, kCellCount>& worth = white ? ManWorths().white : ManWorths().black;
+    struct Step {
+        std::uint64_t movedMen;
+        double key;
     };
-    for (std::uint64_t m = minus4; m != 0; m &= m - 1) {
-        const std::uint64_t bit = m & (~m + 1);
-        if (take(child(men ^ bit ^ (bit >> 4)))) return best;
-    }
-    for (std::uint64_t m = minus5; m != 0; m &= m - 1) {
-        const std::uint64_t bit = m & (~m + 1);
-        if (take(child(men ^ bit ^ (bit >> 5)))) return best;
-    }
-    for (std::uint64_t m = plus4; m != 0; m &= m - 1) {
-        const std::uint64_t bit = m & (~m + 1);
-        if (take(child(men ^ bit ^ (bit << 4)))) return best;
-    }
-    for (std::uint64_t m = plus5; m != 0; m &= m - 1) {
-        const std::uint64_t bit = m & (~m + 1);
-        if (take(child(men ^ bit ^ (bit << 5)))) return best;
+    std::array<Step, 2 * kCellCount> steps;  // at most two steps per man
+    std::size_t count = 0;
+    std::size_t top = 0;
+    const auto addSteps = [&](std::uint64_t movers, int shift) {
+        for (; movers != 0; movers &= movers - 1) {
+            const int from = std::countr_zero(movers);
+            const auto to = static_cast<std::size_t>(from + shift);
+            const double key = sign * (worth[to] - worth[static_cast<std::size_t>(from)]);
+            if (count == 0 || key > steps[top].key) top = count;
+            steps[count++] = {men ^ CellBit(from) ^ (std::uint64_t{1} << to), key};
+        }
+    };
+    addSteps(minus4, -4);
+    addSteps(minus5, -5);
+    addSteps(plus4, 4);
+    addSteps(plus5, 5);
+
+    // 4. The top step first. The float sums lie within kSumErrorBound of the exact ones, so a
+    //    step whose key is more than twice the bound below the top's sums strictly worse than
+    //    the top: only the steps near the top's key can change the node's value.
+    const float other = white ? sums_.BlackSum(position.blackMen) : sums_.WhiteSum(position.whiteMen);
+    const auto value = [&](const Step& step) {
+        const float sum = white ? sums_.WhiteSum(step.movedMen) : sums_.BlackSum(step.movedMen);
+        return white ? ManSumCache::Difference(sum, other, viewerWhite_)
+                     : ManSumCache::Difference(other, sum, viewerWhite_);
+    };
+    if (take(value(steps[top]))) return best;
+    const double nearTop = steps[top].key - 2.0 * kSumErrorBound;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k != top && steps[k].key >= nearTop && take(value(steps[k]))) break;
     }
     return best;
 }

@@ -1,6 +1,9 @@
 // The static value, checked on both evaluations (State's and the bit-set one), which must
 // agree to the bit.
+#include <algorithm>
 #include <bit>
+#include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,30 @@ TEST(Evaluation, ValuesAreExactFloatSumsInCellOrder) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(StaticValue(board, false)),
                   std::bit_cast<std::uint32_t>(LiteralValue(c.position, false))) << c.why;
     }
+}
+
+// The fast search skips a static child when its exact sum, widened by kSumErrorBound, cannot
+// reach the best float sum found; that is sound only while the bound holds for every set of men.
+TEST(Evaluation, FloatSumsStayWithinTheBoundOfTheExactSums) {
+    std::mt19937_64 rng(5);
+    double worst = 0.0;
+    for (int n = 0; n < 20000; ++n) {
+        // Dense sets too (up to all 32 squares), where the partial sums are largest.
+        const std::uint64_t men = rng() & (n % 4 == 0 ? kPlayableCells : rng() & kPlayableCells);
+        for (const bool white : {true, false}) {
+            double exact = 0.0;
+            for (std::uint64_t m = men; m != 0; m &= m - 1) {
+                const auto cell = static_cast<std::size_t>(std::countr_zero(m));
+                exact += white ? ManWorths().white[cell] : ManWorths().black[cell];
+            }
+            const double error = std::abs(double(ManSumCache::SideSum(men, white)) - exact);
+            worst = std::max(worst, error);
+            ASSERT_LE(error, kSumErrorBound) << std::hex << men << (white ? " white" : " black");
+        }
+    }
+    EXPECT_GT(worst, 0.0) << "the sample should contain sums that round";
+    EXPECT_EQ(ManSumCache::SideSum(kPlayableCells, true),
+              StaticValue(Bitboard{kPlayableCells, 0, 0, 0}, true));
 }
 
 TEST(Evaluation, OnlyTheTextWhiteViewsFromWhitesSide) {
