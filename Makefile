@@ -6,7 +6,7 @@ BUILD  := build/$(PRESET)
 .PHONY: run test deps build sanitize clean
 
 run: build
-	$(BUILD)/apps/checkers3d $(ARGS)
+	$(BUILD)/apps/checkers3d/checkers3d $(ARGS)
 
 test: build
 	ctest --preset $(PRESET)
