@@ -16,6 +16,6 @@ void RegisterAll(engine::SceneRegistry& registry) {
     registry.Register(kTrials, std::string(kTrialsName), [](engine::Scene& s) { BuildTrialsScene(s, kTrials); });
 }
 
-int StartSlot() { return kDemo; }
+int StartSlot() { return kAI; }
 
 }  // namespace c3d::scenes

@@ -31,9 +31,11 @@ protected:
                           std::to_string(modes::kGamesPerPair) + " games";
             return;
         }
+        const auto pieces = [&](const char* tag) { return std::to_string(scene().FindGameObjectsWithTag(tag).size()); };
         label->text = "White depth " + std::to_string(trials->i_deep_white) + " vs Black depth " +
                       std::to_string(trials->i_deep_black) + "   move " +
-                      std::to_string(trials->i_number_of_moves) + "   " + AivsAi::s_player + " to move" +
+                      std::to_string(trials->i_number_of_moves) + "   pieces " + pieces("WhitePawn") + " : " +
+                      pieces("BlackPawn") + "   " + AivsAi::s_player + " to move" +
                       (trials->b_paused ? "   (paused)" : "");
     }
 };
@@ -58,7 +60,11 @@ TrialsScene BuildTrialsScene(engine::Scene& scene, int slot, const PlaySceneOpti
     TrialsScene out;
     out.play = BuildPlayScene(scene, options);
     parts::HideWinsBox(scene);
-    out.play.turnPanel->SetActive(false);  // the trials say whose move it is in their status line
+    // The trials move pieces without the board's scoring: its score boxes and turn panel would
+    // stand still, so the status line says what they would.
+    for (const char* hud : {"WhiteHud", "BlackHud"})
+        if (engine::GameObject* box = scene.Find(hud)) box->SetActive(false);
+    out.play.turnPanel->SetActive(false);
 
     // On the board's own object, after the board: its first frame sees the board's grid filled.
     auto& trials = out.play.startPoint->AddComponent<AivsAi>();
