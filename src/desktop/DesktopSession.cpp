@@ -1,6 +1,7 @@
 #include "desktop/DesktopSession.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "desktop/Renderer.h"
 #include "desktop/SdlAudioOutput.h"
@@ -83,6 +84,8 @@ void DesktopSession::RunFrame(float dt) {
 }
 
 void DesktopSession::Present() { window_->Swap(); }
+
+void DesktopSession::WaitForGpu() { glFinish(); }
 
 Image DesktopSession::Capture() const { return ReadBackBuffer(window_->drawableSize()); }
 

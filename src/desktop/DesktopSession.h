@@ -47,6 +47,8 @@ public:
     void Present();
     // engine.screen() = the drawable size (done by PumpEvents and RunFrame too).
     void SyncScreen();
+    // Blocks until the GPU has finished the frame (benchmarks).
+    void WaitForGpu();
     // The frame just drawn (before Present).
     [[nodiscard]] Image Capture() const;
     [[nodiscard]] bool quitRequested() const { return quit_; }
