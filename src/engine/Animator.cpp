@@ -36,7 +36,7 @@ void Animator::AddBoolTransition(const std::string& parameter, bool value, const
 }
 
 void Animator::start() {
-    if (!defaultState.empty() && current_.empty()) enter(defaultState, 1.0f);
+    if (!defaultState.empty() && current_.empty()) enter(defaultState, 0.0f);
 }
 
 void Animator::SetTrigger(const std::string& trigger) {

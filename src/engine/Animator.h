@@ -25,7 +25,7 @@ public:
     void AddState(const std::string& state, AnimationClip clip);
     void AddTrigger(const std::string& trigger, const std::string& state);
     void AddBoolTransition(const std::string& parameter, bool value, const std::string& state);
-    std::string defaultState;  // entered at start, if set
+    std::string defaultState;  // entered at start (its clip from the beginning), if set
     float speed = 1.0f;
 
     // --- used by game code ---------------------------------------------------------------

@@ -19,7 +19,10 @@ glm::vec2 Camera::ScreenToViewportPoint(glm::vec2 screen) const {
             screen.y / static_cast<float>(std::max(1, s.height))};
 }
 
-glm::mat4 Camera::viewMatrix() const { return glm::inverse(transform().localToWorld()); }
+glm::mat4 Camera::viewMatrix() const {
+    const glm::mat4 mirrorX = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+    return mirrorX * glm::inverse(transform().localToWorld());
+}
 
 glm::mat4 Camera::projectionMatrix() const {
     if (orthographic) {

@@ -1,6 +1,12 @@
 #pragma once
 // A camera on a scene object: looks along the object's forward axis (-Z). The main camera is the
 // first active camera on an object tagged "MainCamera" (else the first active camera).
+//
+// Handedness: the game's world is laid out the way a board is read: looking from White's side
+// (towards +z) column 0 is on the left. In a right-handed frame that view would show +x to the
+// left, so the view matrix mirrors the camera's x axis. Everything that maps between screen and
+// world (drawing, ray picks, WorldToScreenPoint) goes through viewMatrix(), so they agree;
+// renderers must not rely on triangle winding (the mirror flips it).
 #include "engine/Component.h"
 #include "engine/Math.h"
 
