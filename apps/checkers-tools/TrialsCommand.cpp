@@ -2,6 +2,7 @@
 // series headless, game after game, exactly as the trials scene reloading itself would: the
 // schedule advances in DIR's settings store and every game appends its line to DIR/wyniki.csv.
 // See docs/trials.md.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,12 +67,12 @@ extern "C" void OnInterrupt(int) {
     throw CLI::RuntimeError(code);
 }
 
-// A rough cost of one game of a pair, for the estimate: the search's work grows about threefold
-// per ply here (measured with the fast search), and each side searches half the moves.
+// A rough cost of one game of a pair, for the estimate: the fast search's work about doubles
+// per ply over these depths, and each side searches half the moves.
 double GameCost(int deepWhite, int deepBlack) {
     auto ply = [](int depth) {
         double c = 1.0;
-        for (int i = 0; i < depth; ++i) c *= 3.0;
+        for (int i = 0; i < depth; ++i) c *= 2.0;
         return c;
     };
     return ply(deepWhite) + ply(deepBlack);
@@ -173,19 +174,48 @@ int RunSequential(const TrialsOptions& o, engine::Engine& engine, int& loads,
     return 0;
 }
 
-// --- side by side: one forked worker per game, results committed in the sequential order ---
+// --- side by side: forked workers play runs of games, results committed in sequential order ---
+
+// Consecutive games of one pair that one worker plays in a row (short enough to keep the
+// workers evenly busy, long enough that starting a process is not the cost).
+constexpr std::size_t kChunkGames = 5;
+
+struct Chunk {
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+std::vector<Chunk> SplitIntoChunks(const std::vector<modes::TrialStart>& plan) {
+    std::vector<Chunk> chunks;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const bool samePair = !chunks.empty() && chunks.back().count < kChunkGames &&
+                              plan[i].deepWhite == plan[i - 1].deepWhite && plan[i].deepBlack == plan[i - 1].deepBlack;
+        if (samePair) ++chunks.back().count;
+        else chunks.push_back({i, 1});
+    }
+    return chunks;
+}
 
 struct Worker {
     pid_t pid = -1;
     int pipe = -1;
-    std::size_t index = 0;
-    std::string output;
+    std::size_t next = 0;  // index of the game whose line comes next
+    std::size_t end = 0;
+    std::string buffer;
 };
 
-// In the worker: plays one game of the pair on a memory store primed so that the scene's
-// set-up plays exactly that pair, in a private folder; prints its result line.
-[[noreturn]] void WorkerMain(const modes::TrialStart& pair, std::uint64_t seed, int out) {
-    ::signal(SIGINT, SIG_IGN);  // the parent decides when to stop; this game finishes
+std::atomic<bool> g_workerStop{false};
+extern "C" void OnWorkerStop(int) { g_workerStop = true; }
+
+// In the worker: plays `count` games of the pair in a private folder, each on a memory store
+// primed so that the scene's set-up plays exactly that pair; prints each game's result line as
+// it ends. SIGUSR1 asks it to stop after the current game.
+[[noreturn]] void WorkerMain(const modes::TrialStart& pair, std::size_t count, std::uint64_t seed, int out) {
+    ::signal(SIGINT, SIG_IGN);  // the parent decides when to stop
+    struct sigaction stop {};
+    stop.sa_handler = OnWorkerStop;
+    ::sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGUSR1, &stop, nullptr);
     engine::Random::Seed(seed);
     std::string pattern = (fs::temp_directory_path() / "c3d-trial-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) ::_exit(3);
@@ -193,23 +223,31 @@ struct Worker {
     int code = 0;
     {
         auto store = engine::makeMemorySettingsStore();
-        store->SetInt(modes::kKeyDeepWhite, pair.deepWhite);
-        store->SetInt(modes::kKeyDeepBlack, pair.deepBlack);
-        store->SetInt(modes::kKeyLong, 1);
+        engine::SettingsStore& keys = *store;
+        keys.SetInt(modes::kKeyDeepWhite, pair.deepWhite);
+        keys.SetInt(modes::kKeyDeepBlack, pair.deepBlack);
         TrialsEngine te(std::move(store), folder);
-        if (!te.engine->LoadSceneNow(scenes::kTrials) || PlayOneGame(*te.engine, te.loads) != GameEnd::Finished) {
-            code = 4;
-        } else {
-            std::ifstream in(folder / modes::kResultsFileName, std::ios::binary);
+        for (std::size_t game = 0; game < count && !g_workerStop && code == 0; ++game) {
+            keys.SetInt(modes::kKeyLong, 1);  // the set-up then plays this pair again
+            if (!(game == 0 ? te.engine->LoadSceneNow(scenes::kTrials) : true) ||
+                PlayOneGame(*te.engine, te.loads) != GameEnd::Finished) {
+                code = 4;
+                break;
+            }
+            const fs::path file = folder / modes::kResultsFileName;
+            std::ifstream in(file, std::ios::binary);
             const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            in.close();
+            std::error_code ec;
+            fs::remove(file, ec);
             auto parsed = modes::ParseResults(text);
             const auto* games = std::get_if<std::vector<modes::GameResult>>(&parsed);
             if (!games || games->size() != 1) {
                 code = 5;
-            } else {
-                const std::string line = modes::FormatResultLine(games->front());
-                if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) code = 6;
+                break;
             }
+            const std::string line = modes::FormatResultLine(games->front());
+            if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) code = 6;
         }
     }
     std::error_code ec;
@@ -219,14 +257,16 @@ struct Worker {
 
 int RunParallel(const TrialsOptions& o, engine::Engine& engine, const std::vector<modes::TrialStart>& plan,
                 Progress& progress) {
-    std::uint64_t seedBase = o.seed ? *o.seed : std::random_device{}();
+    const std::uint64_t seedBase = o.seed ? *o.seed : std::random_device{}();
+    const std::vector<Chunk> chunks = SplitIntoChunks(plan);
     std::vector<Worker> running;
     std::map<std::size_t, modes::GameResult> finished;  // done, waiting for earlier games
-    std::size_t next = 0;       // next game to hand out
+    std::size_t nextChunk = 0;
     std::size_t committed = 0;  // games whose start and line are in the store and the file
     std::string failure;
+    bool workersTold = false;
 
-    auto launch = [&](std::size_t index) {
+    auto launch = [&](const Chunk& chunk) {
         int fds[2];
         if (::pipe(fds) != 0) return false;
         std::cout.flush();
@@ -239,13 +279,14 @@ int RunParallel(const TrialsOptions& o, engine::Engine& engine, const std::vecto
         }
         if (pid == 0) {
             ::close(fds[0]);
-            WorkerMain(plan[index], seedBase + index, fds[1]);
+            for (const Worker& w : running) ::close(w.pipe);
+            WorkerMain(plan[chunk.first], chunk.count, seedBase + chunk.first, fds[1]);
         }
         ::close(fds[1]);
-        running.push_back({pid, fds[0], index, {}});
+        running.push_back({pid, fds[0], chunk.first, chunk.first + chunk.count, {}});
         return true;
     };
-    // The schedule step and the line of the game `committed`, as the scene would have made them.
+    // The schedule step and the line of game `committed`, as the scene would have made them.
     auto commit = [&](const modes::GameResult& result) {
         const modes::TrialStart start = modes::StartNextTrial(engine.settings());
         if (start.deepWhite != plan[committed].deepWhite || start.deepBlack != plan[committed].deepBlack) {
@@ -262,48 +303,70 @@ int RunParallel(const TrialsOptions& o, engine::Engine& engine, const std::vecto
         ++committed;
         return true;
     };
+    // Takes the complete lines a worker has sent; false when one is not a result line.
+    auto takeLines = [&](Worker& w) {
+        std::size_t newline;
+        while ((newline = w.buffer.find('\n')) != std::string::npos) {
+            auto parsed = modes::ParseResults(std::string_view(w.buffer).substr(0, newline + 1));
+            const auto* games = std::get_if<std::vector<modes::GameResult>>(&parsed);
+            if (!games || games->size() != 1 || w.next >= w.end) return false;
+            finished[w.next++] = games->front();
+            w.buffer.erase(0, newline + 1);
+        }
+        return true;
+    };
 
-    while (committed < plan.size() && failure.empty()) {
-        while (!g_stopRequested && next < plan.size() && running.size() < static_cast<std::size_t>(o.jobs)) {
-            if (!launch(next)) {
+    while (failure.empty()) {
+        if (g_stopRequested && !workersTold) {
+            for (const Worker& w : running) ::kill(w.pid, SIGUSR1);
+            workersTold = true;
+        }
+        while (!g_stopRequested && nextChunk < chunks.size() && running.size() < static_cast<std::size_t>(o.jobs)) {
+            if (!launch(chunks[nextChunk])) {
                 failure = "cannot start a worker process";
                 break;
             }
-            ++next;
+            ++nextChunk;
         }
-        if (running.empty()) break;  // stopped (or failed) and every worker is done
-        // Wait for any worker, read its line, then commit whatever is now in order.
-        int status = 0;
-        const pid_t done = ::waitpid(-1, &status, 0);
-        if (done < 0) {
+        if (running.empty()) break;  // every chunk played, or stopped and every worker done
+
+        std::vector<pollfd> fds;
+        for (const Worker& w : running) fds.push_back({w.pipe, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
             failure = "waiting for the workers failed";
             break;
         }
-        for (auto it = running.begin(); it != running.end(); ++it) {
-            if (it->pid != done) continue;
-            char buffer[256];
-            ssize_t n;
-            while ((n = ::read(it->pipe, buffer, sizeof buffer)) > 0) it->output.append(buffer, static_cast<std::size_t>(n));
-            ::close(it->pipe);
-            auto parsed = modes::ParseResults(it->output);
-            const auto* games = std::get_if<std::vector<modes::GameResult>>(&parsed);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !games || games->size() != 1) {
-                failure = "the worker of game " + std::to_string(it->index + 1) + " failed";
-            } else {
-                finished[it->index] = games->front();
+        for (std::size_t i = running.size(); i-- > 0;) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& w = running[i];
+            char buffer[4096];
+            const ssize_t n = ::read(w.pipe, buffer, sizeof buffer);
+            if (n > 0) {
+                w.buffer.append(buffer, static_cast<std::size_t>(n));
+                if (!takeLines(w)) failure = "a worker sent something other than a result line";
+                continue;
             }
-            running.erase(it);
-            break;
+            if (n < 0 && errno == EINTR) continue;
+            // The worker is done: it must have played its games, unless asked to stop.
+            ::close(w.pipe);
+            int status = 0;
+            ::waitpid(w.pid, &status, 0);
+            const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0 && w.buffer.empty();
+            if (!clean || (w.next != w.end && !g_stopRequested))
+                failure = "the worker of games " + std::to_string(w.next + 1) + " to " + std::to_string(w.end) + " failed";
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
         while (failure.empty() && finished.count(committed)) {
             const modes::GameResult result = finished[committed];
             finished.erase(committed);
             if (!commit(result)) break;
         }
+        // After a stop, games finished beyond a gap stay unrecorded: the file and the store
+        // only ever hold an unbroken prefix of the sequential run.
     }
-    // On a failure, let the running games end (none of them is committed past the gap).
     for (Worker& w : running) {
+        ::kill(w.pid, SIGUSR1);
         int status = 0;
         ::waitpid(w.pid, &status, 0);
         ::close(w.pipe);

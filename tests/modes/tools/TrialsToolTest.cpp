@@ -1,0 +1,150 @@
+// checkers-tools trials and chart, run as a person runs them.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/SqliteSettingsStore.h"
+#include "modes/ResultsFile.h"
+#include "modes/TrialsSchedule.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int code = -1;
+    std::string output;  // stdout and stderr
+};
+
+ToolRun Tools(const std::string& arguments) {
+    ToolRun run;
+    const std::string command = std::string(C3D_TOOLS_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class TrialsToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "c3d-tools-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::vector<c3d::modes::GameResult> Results(const fs::path& folder) {
+        auto parsed = c3d::modes::ParseResults(Read(folder / c3d::modes::kResultsFileName));
+        EXPECT_TRUE(std::holds_alternative<std::vector<c3d::modes::GameResult>>(parsed));
+        return std::get<std::vector<c3d::modes::GameResult>>(parsed);
+    }
+    static std::vector<int> Keys(const fs::path& folder) {
+        auto store = engine::SqliteSettingsStore::open(folder);
+        return {store->GetInt(c3d::modes::kKeyDeepWhite), store->GetInt(c3d::modes::kKeyDeepBlack),
+                store->GetInt(c3d::modes::kKeyLong)};
+    }
+    fs::path dir;
+};
+
+TEST_F(TrialsToolTest, SideBySideWritesWhatTheSequentialRunWritesApartFromOutcomes) {
+    const fs::path one = dir / "one";
+    const fs::path two = dir / "two";
+    const ToolRun a = Tools("trials --data-dir " + one.string() + " --games 60 --seed 3");
+    const ToolRun b = Tools("trials --data-dir " + two.string() + " --games 60 --jobs 3 --seed 3");
+    ASSERT_EQ(a.code, 0) << a.output;
+    ASSERT_EQ(b.code, 0) << b.output;
+    const auto ra = Results(one);
+    const auto rb = Results(two);
+    ASSERT_EQ(ra.size(), 60u);
+    ASSERT_EQ(rb.size(), 60u);
+    for (std::size_t i = 0; i < ra.size(); ++i) {
+        EXPECT_EQ(ra[i].deepWhite, rb[i].deepWhite) << i;
+        EXPECT_EQ(ra[i].deepBlack, rb[i].deepBlack) << i;
+        EXPECT_EQ(ra[i].deepWhite, 3 + static_cast<int>(i) / 25) << i;  // 25 per pair, White's depth first
+    }
+    EXPECT_EQ(Keys(one), (std::vector<int>{5, 3, 10}));
+    EXPECT_EQ(Keys(two), Keys(one));
+    EXPECT_EQ(Read(one / "wyniki.csv").rfind(c3d::modes::HeaderLine(), 0), 0u);
+    EXPECT_NE(b.output.find("60/625 games"), std::string::npos) << b.output;
+}
+
+TEST_F(TrialsToolTest, ARunResumesWhereTheStoreLeftOffAndStopsAtTheSeriesEnd) {
+    ASSERT_EQ(Tools("trials --data-dir " + dir.string() + " --games 20").code, 0);
+    const ToolRun more = Tools("trials --data-dir " + dir.string() + " --games 10");
+    ASSERT_EQ(more.code, 0) << more.output;
+    EXPECT_EQ(Results(dir).size(), 30u);
+    const std::string text = Read(dir / "wyniki.csv");
+    EXPECT_EQ(text.find(c3d::modes::HeaderLine(), 1), std::string::npos) << "one header only";
+    EXPECT_EQ(Keys(dir), (std::vector<int>{4, 3, 5}));
+
+    {  // the last game of the series is next
+        auto store = engine::SqliteSettingsStore::open(dir);
+        store->SetInt(c3d::modes::kKeyDeepWhite, 7);
+        store->SetInt(c3d::modes::kKeyDeepBlack, 7);
+        store->SetInt(c3d::modes::kKeyLong, 24);
+    }
+    const ToolRun last = Tools("trials --data-dir " + dir.string() + " --games 5");
+    ASSERT_EQ(last.code, 0) << last.output;
+    EXPECT_EQ(Results(dir).size(), 31u) << "only one game was left";
+    const ToolRun over = Tools("trials --data-dir " + dir.string());
+    EXPECT_EQ(over.code, 0) << over.output;
+    EXPECT_NE(over.output.find("series is complete"), std::string::npos) << over.output;
+    EXPECT_EQ(Results(dir).size(), 31u);
+}
+
+TEST_F(TrialsToolTest, AnUnwritableResultsFileStopsTheRunWithTheReason) {
+    fs::create_directories(dir / "wyniki.csv");
+    for (const char* jobs : {"1", "2"}) {
+        const ToolRun run = Tools("trials --data-dir " + dir.string() + " --games 3 --jobs " + jobs);
+        EXPECT_NE(run.code, 0) << jobs;
+        EXPECT_NE(run.output.find("wyniki.csv"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Is a directory"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(Keys(dir), (std::vector<int>{3, 3, 2})) << "each run started one game and recorded none";
+}
+
+TEST_F(TrialsToolTest, RefusesScheduleKeysTheTrialsNeverWrite) {
+    {
+        auto store = engine::SqliteSettingsStore::open(dir);
+        store->SetInt(c3d::modes::kKeyDeepWhite, 12);
+        store->SetInt(c3d::modes::kKeyDeepBlack, 3);
+    }
+    const ToolRun run = Tools("trials --data-dir " + dir.string() + " --games 1");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.output.find("never writes"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir / "wyniki.csv"));
+}
+
+TEST_F(TrialsToolTest, ChartDrawsAResultsFileAndNamesTheLineOfABadOne) {
+    ASSERT_EQ(Tools("trials --data-dir " + dir.string() + " --games 30").code, 0);
+    const ToolRun chart = Tools("chart " + (dir / "wyniki.csv").string() + " --out " + (dir / "c.png").string());
+    ASSERT_EQ(chart.code, 0) << chart.output;
+    EXPECT_EQ(Read(dir / "c.png").substr(1, 3), "PNG");
+
+    std::ofstream(dir / "bad.csv") << c3d::modes::HeaderLine() << ";3;3;1;0;40;0\n;3;3;1;0;forty;0\n";
+    const ToolRun bad = Tools("chart " + (dir / "bad.csv").string() + " --out " + (dir / "bad.png").string());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.output.find("bad.csv:3:"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("MOVES WHITE"), std::string::npos) << bad.output;
+    EXPECT_FALSE(fs::exists(dir / "bad.png"));
+}
+
+}  // namespace
