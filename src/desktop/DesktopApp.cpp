@@ -22,6 +22,7 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     so.width = options.width;
     so.height = options.height;
     so.vsync = options.vsync;
+    so.msaaOnSoftware = !options.screenshotPath.empty();  // a picture to keep: smooth edges
     std::string error;
     auto session = DesktopSession::Open(engine, so, &error);
     if (!session) {
@@ -70,6 +71,7 @@ bool RenderScreenshot(engine::Engine& engine, const std::string& path, int width
     so.vsync = false;
     so.hidden = true;
     so.audio = false;
+    so.msaaOnSoftware = true;
     const engine::Screen before = engine.screen();
     std::string error;
     auto session = DesktopSession::Open(engine, so, &error);

@@ -22,6 +22,7 @@ std::unique_ptr<DesktopSession> DesktopSession::Open(engine::Engine& engine, con
     wo.hidden = options.hidden;
     wo.vsync = options.vsync;
     wo.msaaSamples = options.msaaSamples;
+    wo.msaaOnSoftware = options.msaaOnSoftware;
     s->window_ = GlWindow::Open(wo, error);
     if (!s->window_) return nullptr;
     s->renderer_ = Renderer::Create(error);

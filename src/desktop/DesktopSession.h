@@ -28,6 +28,7 @@ struct SessionOptions {
     bool hidden = false;
     bool audio = true;
     int msaaSamples = 4;
+    bool msaaOnSoftware = false;  // see WindowOptions
 };
 
 class DesktopSession final : public engine::PlatformPort {

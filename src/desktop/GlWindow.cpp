@@ -1,6 +1,9 @@
 #include "desktop/GlWindow.h"
 
+#include <cstring>
+
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace c3d::desktop {
 
@@ -58,6 +61,20 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowOptions& options, std::stri
         return nullptr;  // the destructor quits the video subsystem
     }
     SDL_GL_MakeCurrent(win->window_, win->context_);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    win->software_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+    if (win->software_ && win->samples_ > 0 && !options.msaaOnSoftware) {
+        SDL_GL_DeleteContext(win->context_);
+        SDL_DestroyWindow(win->window_);
+        win->context_ = nullptr;
+        win->window_ = tryCreate(options, 0, &win->context_);
+        win->samples_ = 0;
+        if (!win->window_) {
+            if (error) *error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_GL_MakeCurrent(win->window_, win->context_);
+    }
     // Adaptive vsync first (a late frame tears instead of waiting a whole period), then plain.
     if (options.vsync) {
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

@@ -18,6 +18,9 @@ struct WindowOptions {
     bool hidden = false;   // screenshots: never shown
     bool vsync = true;
     int msaaSamples = 4;   // tried first; falls back to none when the driver refuses
+    // Multisampling costs a software renderer (Mesa's llvmpipe) more than the frame budget; it
+    // is kept there only when asked (screenshots, where quality beats speed).
+    bool msaaOnSoftware = false;
 };
 
 class GlWindow {
@@ -35,6 +38,7 @@ public:
     [[nodiscard]] glm::ivec2 windowSize() const;
     [[nodiscard]] glm::ivec2 drawableSize() const;
     [[nodiscard]] int msaaSamples() const { return samples_; }
+    [[nodiscard]] bool softwareRenderer() const { return software_; }
     void Swap();
 
 private:
@@ -42,6 +46,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int samples_ = 0;
+    bool software_ = false;
 };
 
 // Sets SDL hints every window of this program wants (before SDL_Init).

@@ -14,21 +14,22 @@ ImageEffectChain::ImageEffectChain() {
 ImageEffectChain::~ImageEffectChain() {
     if (copy_) glDeleteProgram(copy_);
     for (auto& [name, p] : programs_) glDeleteProgram(p);
-    glDeleteFramebuffers(2, fbos_);
-    glDeleteTextures(2, textures_);
+    glDeleteFramebuffers(1, fbos_);
+    glDeleteTextures(1, textures_);
     glDeleteVertexArrays(1, &vao_);
 }
 
 void ImageEffectChain::ensure(glm::ivec2 size) {
     if (size == size_ && fbos_[0]) return;
     if (fbos_[0]) {
-        glDeleteFramebuffers(2, fbos_);
-        glDeleteTextures(2, textures_);
+        glDeleteFramebuffers(1, fbos_);
+        glDeleteTextures(1, textures_);
     }
     size_ = size;
-    glGenTextures(2, textures_);
-    glGenFramebuffers(2, fbos_);
-    for (int i = 0; i < 2; ++i) {
+    glGenTextures(1, textures_);
+    glGenFramebuffers(1, fbos_);
+    {
+        constexpr int i = 0;
         glBindTexture(GL_TEXTURE_2D, textures_[i]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -67,22 +68,17 @@ void ImageEffectChain::pass(GLuint program, const engine::Material* material, GL
 void ImageEffectChain::Context::Blit(const engine::Material* material) {
     ImageEffectChain& c = chain_;
     if (!c.ok()) return;
-    if (passes_ == 0) {
-        // First pass: take the picture out of the window.
-        c.ensure(size_);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.fbos_[0]);
-        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        current_ = 0;
-    }
-    const int next = 1 - current_;
-    c.pass(c.programFor(material), material, c.textures_[current_], c.fbos_[next], size_);
-    current_ = next;
+    // Copy the window's picture into a texture, then draw it through the material straight
+    // back into the window: one copy and one pass per effect, none when there is no effect.
+    c.ensure(size_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.fbos_[0]);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    c.pass(c.programFor(material), material, c.textures_[0], 0, size_);
     ++passes_;
 }
 
 int ImageEffectChain::Context::Finish() {
-    if (passes_ > 0) chain_.pass(chain_.copy_, nullptr, chain_.textures_[current_], 0, size_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return passes_;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Camera image effects on the GPU. The scene is drawn straight into the window; only when an
-// effect asks for its first pass is the picture copied into a texture, so a camera without
-// effects costs nothing. Each Blit(material) draws the current picture through the material's
-// shader into the other of two textures; Finish puts the last picture back into the window.
+// Camera image effects on the GPU. The scene is drawn straight into the window; each
+// Blit(material) copies the window's picture into a texture and draws it through the material's
+// shader back into the window, so a camera without effects costs nothing.
 //
 // Shaders by Material::shader: "Brightness" (colour × "_Brightness"); any other name, or no
 // material, copies the picture unchanged. A material's floats are set as uniforms of the same
@@ -30,14 +29,13 @@ public:
     public:
         Context(ImageEffectChain& chain, glm::ivec2 size) : chain_(chain), size_(size) {}
         void Blit(const engine::Material* material) override;
-        // Draws the result into the window when any pass ran. Returns the number of passes.
+        // Leaves the window bound. Returns the number of passes that ran.
         int Finish();
 
     private:
         ImageEffectChain& chain_;
         glm::ivec2 size_;
         int passes_ = 0;
-        int current_ = 0;  // texture holding the current picture
     };
 
 private:
@@ -48,8 +46,8 @@ private:
     GLuint copy_ = 0;
     std::map<std::string, GLuint, std::less<>> programs_;
     GLuint vao_ = 0;
-    GLuint textures_[2] = {0, 0};
-    GLuint fbos_[2] = {0, 0};
+    GLuint textures_[1] = {0};
+    GLuint fbos_[1] = {0};
     glm::ivec2 size_{0};
 };
 

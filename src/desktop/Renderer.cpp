@@ -212,17 +212,13 @@ void Renderer::Render(engine::Engine& engine) {
         const glm::mat4 lightViewProj = shadows ? shadowPass(light) : glm::mat4(1.0f);
         glViewport(0, 0, size.x, size.y);
 
-        // Background.
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glUseProgram(background_);
-        glUniform3fv(loc(background_, "uClear"), 1, glm::value_ptr(glm::vec3(camera->clearColor)));
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-
-        // Opaque, then translucent far to near.
+        // Opaque near to far (hidden pixels are rejected before shading), the background where
+        // nothing was drawn, then translucent far to near.
         std::vector<const Item*> opaque, translucent;
         for (const Item& it : items_) (it.color.a < 1.0f ? translucent : opaque).push_back(&it);
+        std::sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
+            return glm::distance(a->centre, cameraPos) < glm::distance(b->centre, cameraPos);
+        });
         std::sort(translucent.begin(), translucent.end(), [&](const Item* a, const Item* b) {
             return glm::distance(a->centre, cameraPos) > glm::distance(b->centre, cameraPos);
         });
@@ -231,6 +227,11 @@ void Renderer::Render(engine::Engine& engine) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         drawMeshes(opaque, viewProj, lightViewProj, light, cameraPos, shadows);
+        glDepthMask(GL_FALSE);
+        glUseProgram(background_);
+        glUniform3fv(loc(background_, "uClear"), 1, glm::value_ptr(glm::vec3(camera->clearColor)));
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

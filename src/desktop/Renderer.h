@@ -78,6 +78,6 @@ private:
     FrameStats stats_;
 };
 
-inline constexpr int kShadowMapSize = 2048;
+inline constexpr int kShadowMapSize = 1024;
 
 }  // namespace c3d::desktop

@@ -63,21 +63,22 @@ float shadowFactor(vec3 n, vec3 l) {
 
 void main() {
     vec3 base = mix(vColor.rgb, vColor.rgb * uColor.rgb, vColor.a);
-    vec3 albedo = pow(base, vec3(2.2));
+    vec3 albedo = base * base;  // display gamma ~2, cheap on software renderers
     vec3 n = normalize(vNormal);
     vec3 l = -normalize(uLightDir);
     vec3 v = normalize(uCameraPos - vWorld);
     float ndl = max(dot(n, l), 0.0);
     float sh = shadowFactor(n, l);
     vec3 sky = vec3(0.62, 0.68, 0.80), ground = vec3(0.38, 0.32, 0.27);
-    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * (uAmbient * 1.6);
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * (uAmbient * 1.3);
     vec3 h = normalize(l + v);
     float spec = pow(max(dot(n, h), 0.0), 60.0) * 0.45 * sh * step(0.0001, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.10;
-    vec3 light = uLightColor * ndl * sh * 1.15;
+    float f = 1.0 - max(dot(n, v), 0.0);
+    float rim = f * f * f * f * 0.10;
+    vec3 light = uLightColor * ndl * sh * 1.25;
     vec3 lin = albedo * (ambient + light) + uLightColor * spec + albedo * rim;
     lin = lin / (1.0 + 0.12 * lin);
-    fragColor = vec4(pow(lin, vec3(1.0 / 2.2)), uColor.a);
+    fragColor = vec4(sqrt(lin), uColor.a);
 }
 )";
 
@@ -114,7 +115,7 @@ out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )";
 

@@ -106,7 +106,7 @@ W& addWidget(engine::Scene& scene, const std::string& name, engine::GameObject* 
 void BuildDemoScene(engine::Scene& scene) {
     engine::GameObject& camera = scene.CreateObject("Main Camera", "MainCamera");
     auto& cam = camera.AddComponent<engine::Camera>();
-    cam.fieldOfView = 50.0f;
+    cam.fieldOfView = 56.0f;  // the whole board with its frame, on a 16:9 screen
     cam.clearColor = {0.16f, 0.20f, 0.27f, 1.0f};
     camera.transform().localPosition = {3.5f, 7.5f, -3.5f};
     camera.transform().LookAt(kBoardCentre);
