@@ -70,6 +70,6 @@ float StaticValue(const Bitboard& position, bool whiteView) {
                                    ManSumCache::SideSum(position.blackMen, false), whiteView);
 }
 
-ManSumCache::ManSumCache() : white_(kSlots), black_(kSlots) {}
+ManSumCache::ManSumCache() : white_(std::size_t{1} << kSlotBits), black_(std::size_t{1} << kSlotBits) {}
 
 }  // namespace c3d::ai

@@ -42,16 +42,23 @@ public:
     }
 
 private:
+    // 8 bytes: the set of men on the 32 real squares (the padding bits removed) and its sum.
+    // A fresh slot holds the empty set, whose sum is 0, so every slot is always valid.
     struct Slot {
-        std::uint64_t men = ~std::uint64_t{0};  // never a set of men
+        std::uint32_t men = 0;
         float sum = 0.0f;
     };
-    static constexpr std::size_t kSlots = std::size_t{1} << 13;
+    static constexpr int kSlotBits = 13;
+    [[nodiscard]] static constexpr std::uint32_t Squares(std::uint64_t men) {
+        return static_cast<std::uint32_t>((men & 0xFFu) | ((men >> 1) & 0xFF00u) |
+                                          ((men >> 2) & 0xFF0000u) | ((men >> 3) & 0xFF000000u));
+    }
     // Inline: it runs once per static child, and a hit is a multiply, a load and a compare.
     [[nodiscard]] float Sum(std::vector<Slot>& slots, std::uint64_t men, bool white) {
-        Slot& slot = slots[static_cast<std::size_t>((men * 0x9E3779B97F4A7C15ull) >> 51) & (kSlots - 1)];
-        if (slot.men != men) {
-            slot.men = men;
+        const std::uint32_t squares = Squares(men);
+        Slot& slot = slots[(squares * 0x9E3779B1u) >> (32 - kSlotBits)];
+        if (slot.men != squares) {
+            slot.men = squares;
             slot.sum = SideSum(men, white);
         }
         return slot.sum;

@@ -20,7 +20,6 @@ std::uint64_t EnemiesOf(const Bitboard& b, Side side) {
     return side == Side::White ? (b.blackMen | b.blackQueens) : (b.whiteMen | b.whiteQueens);
 }
 
-
 void AddStep(std::vector<FastMove>& out, const Bitboard& b, Side side, int from, int to) {
     FastMove& move = out.emplace_back();
     move.after = b;
@@ -29,13 +28,6 @@ void AddStep(std::vector<FastMove>& out, const Bitboard& b, Side side, int from,
     move.cells[0] = static_cast<std::int8_t>(from);
     move.cells[1] = static_cast<std::int8_t>(to);
     move.count = 2;
-}
-
-// The men that have a jump: an enemy on the next cell of a diagonal and an empty real cell
-// behind it. Padding and cells past the board are never enemies nor empty.
-std::uint64_t Jumpers(std::uint64_t men, std::uint64_t enemies, std::uint64_t empty) {
-    return men & (((enemies >> 5) & (empty >> 10)) | ((enemies << 5) & (empty << 10)) |
-                  ((enemies >> 4) & (empty >> 8)) | ((enemies << 4) & (empty << 8)));
 }
 
 void ExtendChain(ChainBuilder& chain, const Bitboard& position, int at, int jumps) {
@@ -71,6 +63,43 @@ std::uint64_t MenWithJump(const Bitboard& position, Side side) {
     return Jumpers(men, EnemiesOf(position, side), position.EmptyCells());
 }
 
+// A cell past the board or a padding cell is never empty, so a shift of the empty set tests the
+// target of every man at once.
+StepMasks SimpleStepMasks(const Bitboard& position, Side side) {
+    const std::uint64_t empty = position.EmptyCells();
+    StepMasks steps;
+    if (side == Side::White) {
+        steps.minus4 = position.whiteMen & (empty << 4);
+        steps.minus5 = position.whiteMen & (empty << 5);
+    } else {
+        const std::uint64_t men = position.blackMen;
+        steps.plus4 = men & (empty >> 4);
+        steps.plus5 = men & (empty >> 5);
+        steps.minus4 = men & (empty << 4) & ~steps.plus4;
+        steps.minus5 = men & (empty << 5) & ~steps.plus5;
+    }
+    return steps;
+}
+
+std::size_t SimpleStepPositions(const Bitboard& position, Side side, const StepMasks& steps,
+                                Bitboard* out) {
+    std::size_t count = 0;
+    const auto add = [&](std::uint64_t movers, int shift) {
+        for (; movers != 0; movers &= movers - 1) {
+            const std::uint64_t from = movers & (~movers + 1);
+            const std::uint64_t to = shift > 0 ? from << shift : from >> -shift;
+            Bitboard& child = out[count++];
+            child = position;
+            MenOf(child, side) ^= from | to;
+        }
+    };
+    add(steps.minus4, -4);
+    add(steps.minus5, -5);
+    add(steps.plus4, 4);
+    add(steps.plus5, 5);
+    return count;
+}
+
 std::vector<int> FastMove::MoveArray() const {
     if (!capture) return {cells[0], cells[1]};
     std::vector<int> moves(15, -1);
@@ -80,7 +109,6 @@ std::vector<int> FastMove::MoveArray() const {
 
 void GenerateMoves(const Bitboard& position, Side side, std::vector<FastMove>& out) {
     out.clear();
-    const std::uint64_t men = side == Side::White ? position.whiteMen : position.blackMen;
 
     // 1. Capture chains, origins in rising cell order (a man without a jump has no chain).
     const std::uint64_t jumpers = MenWithJump(position, side);
@@ -93,32 +121,20 @@ void GenerateMoves(const Bitboard& position, Side side, std::vector<FastMove>& o
     }
     if (!out.empty()) return;
 
-    // 2. Simple moves, highest man first; per man the step generated last comes first. The
-    //    masks hold the men that can take each step (a cell past the board or padding is never
-    //    empty); a black man steps back on a side only when that side's forward step is taken.
-    const std::uint64_t empty = position.EmptyCells();
-    std::uint64_t minus4 = men & (empty << 4);
-    std::uint64_t minus5 = men & (empty << 5);
-    std::uint64_t plus4 = 0;
-    std::uint64_t plus5 = 0;
-    if (side == Side::Black) {
-        plus4 = men & (empty >> 4);
-        plus5 = men & (empty >> 5);
-        minus4 &= ~plus4;
-        minus5 &= ~plus5;
-    }
-    for (std::uint64_t rest = minus4 | minus5 | plus4 | plus5; rest != 0;) {
+    // 2. Simple moves, highest man first; per man the step generated last comes first.
+    const StepMasks steps = SimpleStepMasks(position, side);
+    for (std::uint64_t rest = steps.minus4 | steps.minus5 | steps.plus4 | steps.plus5; rest != 0;) {
         const int from = 63 - std::countl_zero(rest);
         const std::uint64_t bit = CellBit(from);
         rest &= ~bit;
         if (side == Side::White) {
-            if (minus4 & bit) AddStep(out, position, side, from, from - 4);
-            if (minus5 & bit) AddStep(out, position, side, from, from - 5);
+            if (steps.minus4 & bit) AddStep(out, position, side, from, from - 4);
+            if (steps.minus5 & bit) AddStep(out, position, side, from, from - 5);
         } else {
-            if (plus4 & bit) AddStep(out, position, side, from, from + 4);
-            else if (minus4 & bit) AddStep(out, position, side, from, from - 4);
-            if (plus5 & bit) AddStep(out, position, side, from, from + 5);
-            else if (minus5 & bit) AddStep(out, position, side, from, from - 5);
+            if (steps.plus4 & bit) AddStep(out, position, side, from, from + 4);
+            else if (steps.minus4 & bit) AddStep(out, position, side, from, from - 4);
+            if (steps.plus5 & bit) AddStep(out, position, side, from, from + 5);
+            else if (steps.minus5 & bit) AddStep(out, position, side, from, from - 5);
         }
     }
 }

@@ -10,8 +10,6 @@
 namespace c3d::ai {
 namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-// Nodes whose children are all static are cheaper to search again than to look up.
-constexpr int kTableFromRemaining = 2;
 // Sorting children by their static value pays where their subtrees are large.
 constexpr int kOrderFromRemaining = 3;
 }
@@ -24,11 +22,8 @@ std::vector<float> FastSearch::RootChildValues(std::span<const FastMove> childre
     nodes_ = 0;
     depth_ = depth;
     viewerWhite_ = viewerWhite;
-    if (movesByLevel_.size() < static_cast<std::size_t>(std::max(depth, 1) + 1)) {
-        movesByLevel_.resize(static_cast<std::size_t>(std::max(depth, 1) + 1));
-        orderByLevel_.resize(movesByLevel_.size());
-        scoresByLevel_.resize(movesByLevel_.size());
-    }
+    const auto levels = static_cast<std::size_t>(std::max(depth, 1) + 1);
+    if (levels_.size() < levels) levels_.resize(levels);
     std::vector<float> values;
     values.reserve(children.size());
     for (const FastMove& child : children) {
@@ -38,50 +33,78 @@ std::vector<float> FastSearch::RootChildValues(std::span<const FastMove> childre
     return values;
 }
 
+std::size_t FastSearch::ChildPositions(const Bitboard& position, Side toMove, Level& at) {
+    if (MenWithJump(position, toMove) != 0) {
+        std::size_t count = 0;
+        ForEachChainEnd(position, toMove, [&](std::uint64_t origin, std::uint64_t landing,
+                                              std::uint64_t taken) {
+            if (count == at.children.size()) at.children.resize(2 * count + 8);
+            at.children[count++] = AfterChain(position, toMove, origin, landing, taken);
+            return false;
+        });
+        return count;
+    }
+    const std::size_t room = 2 * static_cast<std::size_t>(std::popcount(
+                                     toMove == Side::White ? position.whiteMen : position.blackMen));
+    if (at.children.size() < room) at.children.resize(room);
+    return SimpleStepPositions(position, toMove, SimpleStepMasks(position, toMove), at.children.data());
+}
+
 // Fail-soft alpha-beta: a result <= alpha is an upper bound, >= beta a lower bound, and
 // anything strictly between is the node's exact value.
 float FastSearch::Value(const Bitboard& position, Side toMove, int level, float alpha, float beta) {
     ++nodes_;
     if (level == depth_) return sums_.StaticValue(position, viewerWhite_);
-
     if (level + 1 == depth_) return ValueOverStaticChildren(position, toMove, level, alpha, beta);
-
-    // 1. The children; a node that cannot move is worth 0.
-    std::vector<FastMove>& moves = movesByLevel_[static_cast<std::size_t>(level)];
-    GenerateMoves(position, toMove, moves);
-    if (moves.empty()) return 0.0f;
-    const std::size_t count = moves.size();
     const bool maximize = (level + 1) % 2 == 1;
 
-    // 2. What an earlier visit of the same node (same remaining depth and level parity) knew.
+    // 1. What an earlier visit of the same node (same remaining depth and level parity) knew;
+    //    looked up first, as an exact value needs no children.
     const TableKey key =
         TranspositionTable::MakeKey(position, toMove, depth_ - level, level & 1, viewerWhite_);
     std::size_t first = 0;
-    const bool useTable = depth_ - level >= kTableFromRemaining;
-    if (const TableEntry* entry = useTable ? table_.Probe(key) : nullptr) {
+    if (const TableEntry* entry = table_.Probe(key)) {
         if (entry->bound == Bound::Exact) return entry->value;
         if (entry->bound == Bound::Lower) alpha = std::max(alpha, entry->value);
         if (entry->bound == Bound::Upper) beta = std::min(beta, entry->value);
         if (alpha >= beta) return entry->value;
-        if (entry->bestIndex < count) first = entry->bestIndex;
+        first = entry->bestIndex;
     }
 
+    // 2. The children; a node that cannot move is worth 0. The buffer of a level is refilled
+    //    only by the nodes of that level, so it stays valid while the children are searched.
+    Level& at = levels_[static_cast<std::size_t>(level)];
+    const std::size_t count = ChildPositions(position, toMove, at);
+    if (count == 0) return 0.0f;
+    if (first >= count) first = 0;
+
     // 3. The order of trying: the remembered best child first, then (high enough in the tree)
-    //    the children by their static value, the most promising for this level's choice first.
-    std::vector<std::uint16_t>& order = orderByLevel_[static_cast<std::size_t>(level)];
-    order.resize(count);
+    //    the children by their static value, the most promising for this level's choice first
+    //    (a stable insertion sort: there are few children).
+    if (at.order.size() < count) {
+        at.order.resize(count);
+        at.scores.resize(count);
+    }
+    std::uint16_t* order = at.order.data();
     for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint16_t>(i);
     if (depth_ - level >= kOrderFromRemaining && count > 1) {
-        std::vector<float>& scores = scoresByLevel_[static_cast<std::size_t>(level)];
-        scores.resize(count);
-        for (std::size_t i = 0; i < count; ++i) scores[i] = sums_.StaticValue(moves[i].after, viewerWhite_);
-        std::stable_sort(order.begin(), order.end(), [&](std::uint16_t a, std::uint16_t b) {
-            return maximize ? scores[a] > scores[b] : scores[a] < scores[b];
-        });
+        float* scores = at.scores.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            const float s = sums_.StaticValue(at.children[i], viewerWhite_);
+            scores[i] = maximize ? -s : s;  // ascending order puts the most promising first
+        }
+        for (std::size_t i = 1; i < count; ++i) {
+            const std::uint16_t moving = order[i];
+            std::size_t k = i;
+            for (; k > 0 && scores[order[k - 1]] > scores[moving]; --k) order[k] = order[k - 1];
+            order[k] = moving;
+        }
     }
     if (first != 0) {
-        const auto at = std::find(order.begin(), order.end(), static_cast<std::uint16_t>(first));
-        std::rotate(order.begin(), at, at + 1);
+        std::size_t k = 0;
+        while (order[k] != first) ++k;
+        for (; k > 0; --k) order[k] = order[k - 1];
+        order[0] = static_cast<std::uint16_t>(first);
     }
 
     // 4. Children chosen by maximum on odd levels, by minimum on even ones.
@@ -91,8 +114,7 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
     std::size_t bestIndex = order[0];
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = order[k];
-        const Bitboard child = moves[i].after;  // the buffer is refilled below this level only
-        const float v = Value(child, Other(toMove), level + 1, alpha, beta);
+        const float v = Value(at.children[i], Other(toMove), level + 1, alpha, beta);
         if (maximize ? v > best : v < best) {
             best = v;
             bestIndex = i;
@@ -106,7 +128,7 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
     const Bound bound = best <= alphaSearched  ? Bound::Upper
                         : best >= betaSearched ? Bound::Lower
                                                : Bound::Exact;
-    if (useTable) table_.Store(key, best, bound, static_cast<std::uint8_t>(bestIndex));
+    table_.Store(key, best, bound, static_cast<std::uint8_t>(bestIndex));
     return best;
 }
 
@@ -125,31 +147,25 @@ float FastSearch::ValueOverStaticChildren(const Bitboard& position, Side toMove,
         return maximize ? best >= beta : best <= alpha;
     };
 
-    // 1. A side that can jump must: value the chains' positions.
+    // 1. A side that can jump must: value the chains' positions (the mover's men and the
+    //    enemy's men change; queens count nothing).
+    const bool white = toMove == Side::White;
+    const std::uint64_t men = white ? position.whiteMen : position.blackMen;
     if (MenWithJump(position, toMove) != 0) {
-        std::vector<FastMove>& moves = movesByLevel_[static_cast<std::size_t>(level)];
-        GenerateMoves(position, toMove, moves);
-        for (const FastMove& move : moves) {
-            if (take(sums_.StaticValue(move.after, viewerWhite_))) break;
-        }
+        const std::uint64_t enemyMen = white ? position.blackMen : position.whiteMen;
+        ForEachChainEnd(position, toMove, [&](std::uint64_t origin, std::uint64_t landing,
+                                              std::uint64_t taken) {
+            const std::uint64_t moved = (men & ~origin) | landing;
+            const std::uint64_t left = enemyMen & ~taken;
+            return take(white ? ManSumCache::Difference(sums_.WhiteSum(moved), sums_.BlackSum(left), viewerWhite_)
+                              : ManSumCache::Difference(sums_.WhiteSum(left), sums_.BlackSum(moved), viewerWhite_));
+        });
         return best;
     }
 
-    // 2. Simple moves: the masks of the men that can take each step (as GenerateMoves).
-    const bool white = toMove == Side::White;
-    const std::uint64_t men = white ? position.whiteMen : position.blackMen;
-    const std::uint64_t empty = position.EmptyCells();
-    std::uint64_t minus4 = men & (empty << 4);
-    std::uint64_t minus5 = men & (empty << 5);
-    std::uint64_t plus4 = 0;
-    std::uint64_t plus5 = 0;
-    if (!white) {
-        plus4 = men & (empty >> 4);
-        plus5 = men & (empty >> 5);
-        minus4 &= ~plus4;
-        minus5 &= ~plus5;
-    }
-    if ((minus4 | minus5 | plus4 | plus5) == 0) return 0.0f;
+    // 2. Simple moves.
+    const StepMasks masks = SimpleStepMasks(position, toMove);
+    if (!masks.Any()) return 0.0f;
 
     // 3. The steps, each with the exact change of the mover's sum. The other side's sum is
     //    fixed and the difference is monotone in the mover's sum, so the node's value is the
@@ -175,10 +191,10 @@ float FastSearch::ValueOverStaticChildren(const Bitboard& position, Side toMove,
             steps[count++] = {men ^ CellBit(from) ^ (std::uint64_t{1} << to), key};
         }
     };
-    addSteps(minus4, -4);
-    addSteps(minus5, -5);
-    addSteps(plus4, 4);
-    addSteps(plus5, 5);
+    addSteps(masks.minus4, -4);
+    addSteps(masks.minus5, -5);
+    addSteps(masks.plus4, 4);
+    addSteps(masks.plus5, 5);
 
     // 4. The top step first. The float sums lie within kSumErrorBound of the exact ones, so a
     //    step whose key is more than twice the bound below the top's sums strictly worse than

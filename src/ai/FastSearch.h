@@ -35,16 +35,22 @@ public:
     [[nodiscard]] std::size_t TableBytes() const { return table_.MemoryBytes(); }
 
 private:
+    // Reused buffers of one level of the tree.
+    struct Level {
+        std::vector<Bitboard> children;
+        std::vector<std::uint16_t> order;
+        std::vector<float> scores;
+    };
+
     float Value(const Bitboard& position, Side toMove, int level, float alpha, float beta);
+    // Writes the positions after the side's moves to at.children; returns their number.
+    std::size_t ChildPositions(const Bitboard& position, Side toMove, Level& at);
     float ValueOverStaticChildren(const Bitboard& position, Side toMove, int level, float alpha,
                                   float beta);
 
     TranspositionTable table_;
     ManSumCache sums_;
-    // Reused buffers, one per level.
-    std::vector<std::vector<FastMove>> movesByLevel_;
-    std::vector<std::vector<std::uint16_t>> orderByLevel_;
-    std::vector<std::vector<float>> scoresByLevel_;
+    std::vector<Level> levels_;
     int depth_ = 0;
     bool viewerWhite_ = false;
     std::uint64_t nodes_ = 0;

@@ -2,10 +2,14 @@
 // the same moves, in the same order, with the same resulting positions.
 #include "ai/MoveGeneration.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "ai/FastMoveGeneration.h"
 #include "ai/PositionText.h"
+#include "ai/RandomPlayPositions.h"
 #include "Cells.h"
 
 namespace c3d::ai {
@@ -81,6 +85,44 @@ TEST(MoveGeneration, ListsMovesInTheSearchOrder) {
         EXPECT_EQ(fast.moves, literal.moves) << c.why;
         EXPECT_EQ(fast.positions, literal.positions) << c.why;
     }
+}
+
+// The search builds its children without the list (chain ends, step masks); they must be the
+// listed positions, in any order.
+std::vector<Bitboard> Sorted(std::vector<Bitboard> boards) {
+    std::sort(boards.begin(), boards.end(), [](const Bitboard& a, const Bitboard& b) {
+        return std::tie(a.whiteMen, a.whiteQueens, a.blackMen, a.blackQueens) <
+               std::tie(b.whiteMen, b.whiteQueens, b.blackMen, b.blackQueens);
+    });
+    return boards;
+}
+
+std::vector<Bitboard> SearchChildren(const Bitboard& b, Side side) {
+    std::vector<Bitboard> children;
+    ForEachChainEnd(b, side, [&](std::uint64_t origin, std::uint64_t landing, std::uint64_t taken) {
+        children.push_back(AfterChain(b, side, origin, landing, taken));
+        return false;
+    });
+    if (!children.empty()) return children;
+    children.resize(2 * kCellCount);
+    children.resize(SimpleStepPositions(b, side, SimpleStepMasks(b, side), children.data()));
+    return children;
+}
+
+TEST(MoveGeneration, SearchShortcutsGiveTheListedPositions) {
+    std::size_t chains = 0;
+    for (const PlayedPosition& p : RandomPlayPositions(3000, 99)) {
+        const Bitboard b = Bitboard::FromCells(p.cells);
+        for (const Side side : {Side::White, Side::Black}) {
+            std::vector<FastMove> moves;
+            GenerateMoves(b, side, moves);
+            std::vector<Bitboard> listed;
+            for (const FastMove& m : moves) listed.push_back(m.after);
+            chains += !moves.empty() && moves.front().capture;
+            ASSERT_EQ(Sorted(SearchChildren(b, side)), Sorted(listed)) << FormatPositionText(p.cells);
+        }
+    }
+    EXPECT_GT(chains, 300u) << "the sample should hold many captures";
 }
 
 TEST(MoveGeneration, ChainMoveHoldsFifteenCellsAndThePositionAfterIt) {
