@@ -50,7 +50,9 @@ void addChartCommand(CLI::App& app) {
             options->title.empty()
                 ? "Computer against computer: " + std::to_string(table.games) + " games (" + options->file + ")"
                 : options->title;
-        if (auto error = modes::WriteResultsChart(table, title, options->out)) fail(*error);
+        auto error = modes::WriteResultsChart(table, title, options->out);
+        modes::ReleaseChartFonts();
+        if (error) fail(*error);
         std::cout << "wrote " << options->out << ": " << table.games << " games, "
                   << table.pairs.size() << " pairs of depths\n";
     });

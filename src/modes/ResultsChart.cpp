@@ -1,6 +1,7 @@
 #include "modes/ResultsChart.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -200,6 +201,11 @@ std::optional<std::string> WriteResultsChart(const ResultsTable& table, const st
         return "cannot write \"" + png.string() + "\": " + ec.message();
     }
     return std::nullopt;
+}
+
+void ReleaseChartFonts() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace c3d::modes

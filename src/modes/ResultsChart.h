@@ -17,4 +17,8 @@ namespace c3d::modes {
                                                            const std::string& title,
                                                            const std::filesystem::path& png);
 
+// Frees the font caches cairo and fontconfig keep for the whole process. Call once at the end of
+// a process that drew charts (so leak checkers see a clean exit); no chart may be drawn after.
+void ReleaseChartFonts();
+
 }  // namespace c3d::modes

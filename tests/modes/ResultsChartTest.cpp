@@ -15,6 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace c3d::modes;
 
+// Charts keep font caches for the whole process; they are freed once, after every test.
+class ChartFonts : public ::testing::Environment {
+public:
+    void TearDown() override { ReleaseChartFonts(); }
+};
+[[maybe_unused]] const ::testing::Environment* const kChartFonts = ::testing::AddGlobalTestEnvironment(new ChartFonts);
+
 class ResultsChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
