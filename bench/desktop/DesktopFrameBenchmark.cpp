@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
     if (!engine.LoadSceneNow(c3d::scenes::kDemo)) return 1;
     c3d::desktop::SessionOptions options;
     options.vsync = false;
-    if (const char* s = std::getenv("C3D_MSAA")) options.msaaSamples = std::atoi(s);
     std::string error;
     auto session = c3d::desktop::DesktopSession::Open(engine, options, &error);
     if (!session) {

@@ -129,6 +129,15 @@ glm::mat4 Renderer::shadowPass(const Light& light) {
     const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
     const glm::mat4 lightViewProj = proj * view;
 
+    // Most frames of a board game move nothing that casts a shadow: keep last frame's map then.
+    std::vector<glm::mat4> casters;
+    for (const Item& it : items_)
+        if (it.castShadows && it.color.a >= 1.0f) casters.push_back(it.model);
+    if (casters == shadowCasters_ && lightViewProj == shadowLightViewProj_) return lightViewProj;
+    shadowCasters_ = std::move(casters);
+    shadowLightViewProj_ = lightViewProj;
+    stats_.shadowRedrawn = true;
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);

@@ -29,6 +29,7 @@ struct FrameStats {
     int lineVertices = 0;
     std::size_t particles = 0;
     int effectPasses = 0;
+    bool shadowRedrawn = false;
 };
 
 class Renderer final : public engine::RenderPort {
@@ -73,6 +74,9 @@ private:
     std::unique_ptr<ImageEffectChain> effects_;
     ParticleSystem particles_;
     std::vector<Item> items_;
+    // What the shadow map was last drawn from: unchanged casters and light reuse it.
+    std::vector<glm::mat4> shadowCasters_;
+    glm::mat4 shadowLightViewProj_{0.0f};
     std::vector<FlatVertex> flatScratch_;
     UiRenderer* ui_ = nullptr;
     FrameStats stats_;

@@ -310,3 +310,30 @@ TEST_F(RenderTest, NoVideoDriverIsExitCodeOneNotACrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, ShadowMapIsRedrawnOnlyWhenACasterMoves) {
+    engine::Engine engine;
+    engine::GameObject& cam = engine.scene().CreateObject("Main Camera", "MainCamera");
+    cam.AddComponent<engine::Camera>();
+    cam.transform().localPosition = {0.0f, 3.0f, 6.0f};
+    cam.transform().LookAt({0.0f, 0.0f, 0.0f});
+    engine.scene().CreateObject("Floor").AddComponent<engine::MeshRenderer>().mesh = "quad";
+    engine::GameObject& piece = engine.scene().CreateObject("Piece");
+    piece.AddComponent<engine::MeshRenderer>().mesh = "disc";
+    piece.transform().localPosition = {0.0f, 0.5f, 0.0f};
+    C3D_OPEN_OR_SKIP(session, engine, 320, 180);
+    Step(*session);
+    EXPECT_TRUE(session->renderer().lastFrame().shadowRedrawn);
+    Step(*session);
+    EXPECT_FALSE(session->renderer().lastFrame().shadowRedrawn) << "nothing moved";
+    const double stillLuma = MeanLuma(session->Capture());
+    piece.transform().localPosition.x = 0.3f;
+    Step(*session);
+    EXPECT_TRUE(session->renderer().lastFrame().shadowRedrawn) << "a caster moved";
+    Step(*session);
+    EXPECT_NEAR(MeanLuma(session->Capture()), stillLuma, 5.0) << "the kept map still shades the picture";
+}
+
+}  // namespace
