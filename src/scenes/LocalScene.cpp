@@ -2,7 +2,9 @@
 // start and turns round the board to face the side to move at every change of side; a coin
 // beside the board flips to the colour to move.
 #include <cmath>
+#include <vector>
 
+#include "board/Game.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -107,6 +109,34 @@ engine::GameObject& MakeTurnCoin(engine::Scene& scene) {
     return coin;
 }
 
+// Keeps each side's name and score box on that side's edge of the screen: when the camera faces
+// Black's side, the boxes (with everything in them) swap top and bottom.
+class HudFacesSideToMove final : public engine::Component {
+public:
+    std::vector<engine::GameObject*> boxes;
+
+protected:
+    void lateUpdate() override {
+        const bool blackView = Game::s_player == "Black";
+        if (blackView == mirrored_) return;
+        mirrored_ = blackView;
+        for (engine::GameObject* box : boxes) Mirror(*box);
+    }
+
+private:
+    // Moves the box to the mirror position of the screen's height, its content with it.
+    static void Mirror(engine::GameObject& box) {
+        const auto* panel = box.GetComponent<engine::Widget>();
+        if (!panel) return;
+        Shift(box, 1.0f - 2.0f * panel->rect.y - panel->rect.h);
+    }
+    static void Shift(engine::GameObject& object, float dy) {
+        for (engine::Widget* w : object.GetComponents<engine::Widget>()) w->rect.y += dy;
+        for (engine::Transform* child : object.transform().children()) Shift(child->gameObject(), dy);
+    }
+    bool mirrored_ = false;
+};
+
 }  // namespace
 
 LocalScene BuildLocalScene(engine::Scene& scene, const PlaySceneOptions& options) {
@@ -125,6 +155,10 @@ LocalScene BuildLocalScene(engine::Scene& scene, const PlaySceneOptions& options
     animator.AddState("ChangeToWhite", Turn("ChangeToWhite", 0.0f));
 
     out.turnCoin = &MakeTurnCoin(scene);
+
+    auto& hud = scene.CreateObject("HudFacesSideToMove").AddComponent<HudFacesSideToMove>();
+    for (const char* box : {"WhiteHud", "BlackHud"})
+        if (engine::GameObject* found = scene.Find(box)) hud.boxes.push_back(found);
 
     engine::GameObject& object = scene.CreateObject("PlayerLocal1vs1");
     auto& controller = object.AddComponent<PlayerLocal1vs1>();

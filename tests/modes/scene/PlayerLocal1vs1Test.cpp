@@ -180,6 +180,26 @@ TEST_F(PlayerLocal1vs1Test, LeavingTheSceneDuringTheChangeDoesNotBlockTheNextGam
     EXPECT_FALSE(Markers().empty());
 }
 
+TEST_F(PlayerLocal1vs1Test, EachSidesBoxStaysOnItsSideOfTheScreenAsTheCameraTurns) {
+    LoadLocal();
+    auto top = [&](const char* box) { return scene().Find(box)->GetComponent<engine::Panel>()->rect.y < 0.5f; };
+    auto nameTop = [&](const char* label) { return scene().Find(label)->GetComponent<engine::Text>()->rect.y < 0.5f; };
+    ASSERT_TRUE(top("BlackHud"));
+    ASSERT_FALSE(top("WhiteHud"));
+    Advance(2.5);
+    TapPiece(2, 2);
+    TapMarker(3, 3);
+    EXPECT_TRUE(top("WhiteHud")) << "seen from Black's side, White sits at the far edge";
+    EXPECT_FALSE(top("BlackHud"));
+    EXPECT_TRUE(nameTop("WhiteName")) << "the box's content moves with it";
+    EXPECT_FALSE(nameTop("BlackName"));
+    Settle();
+    TapPiece(5, 5);
+    TapMarker(4, 4);
+    EXPECT_TRUE(top("BlackHud"));
+    EXPECT_FALSE(top("WhiteHud"));
+}
+
 TEST_F(PlayerLocal1vs1Test, PlayerNamesComeFromTheStore) {
     engine->settings().SetString("p1", "Ala");
     engine->settings().SetString("p2", "Ola");
