@@ -13,8 +13,9 @@
 // root's children are chosen by maximum, their children by minimum, and so on, whatever side is
 // to move. A node above the deepest level whose side cannot move is worth 0.
 //
-// One AI serves one search at a time. The fast search's table (24 MiB) is allocated at the first
-// fast search and reused by every later one; it goes with the AI.
+// One AI serves one search at a time. The fast search's tables are allocated at the first fast
+// search and reused by every later one (the transposition table grows with the depth searched:
+// 96 KiB at depth 6, at most 48 MiB); they go with the AI.
 #include <cstdint>
 #include <memory>
 #include <optional>

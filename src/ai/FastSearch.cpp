@@ -6,10 +6,14 @@
 #include <limits>
 
 #include "ai/FastEvaluation.h"
+#include "ai/StepGainClasses.h"
 
 namespace c3d::ai {
 namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// The searched nodes grow about 4-fold per ply; a table of 2^(6 + depth) entries holds them
+// at depth 6 and keeps a shallow search within few cache lines.
+std::size_t TableEntriesFor(int depth) { return std::size_t{1} << std::clamp(6 + depth, 10, 30); }
 // Sorting children by their static value pays where their subtrees are large.
 constexpr int kOrderFromRemaining = 3;
 }
@@ -18,12 +22,13 @@ FastSearch::FastSearch(std::size_t tableEntries) : table_(tableEntries) {}
 
 std::vector<float> FastSearch::RootChildValues(std::span<const FastMove> children, Side side,
                                                int depth, bool viewerWhite) {
-    table_.NewSearch();
+    table_.NewSearch(TableEntriesFor(depth));
     nodes_ = 0;
     depth_ = depth;
     viewerWhite_ = viewerWhite;
     const auto levels = static_cast<std::size_t>(std::max(depth, 1) + 1);
     if (levels_.size() < levels) levels_.resize(levels);
+    for (Level& at : levels_) at.killer = 0;  // node counts depend on the position alone
     std::vector<float> values;
     values.reserve(children.size());
     for (const FastMove& child : children) {
@@ -63,12 +68,14 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
     const TableKey key =
         TranspositionTable::MakeKey(position, toMove, depth_ - level, level & 1, viewerWhite_);
     std::size_t first = 0;
+    bool remembered = false;
     if (const TableEntry* entry = table_.Probe(key)) {
         if (entry->bound == Bound::Exact) return entry->value;
         if (entry->bound == Bound::Lower) alpha = std::max(alpha, entry->value);
         if (entry->bound == Bound::Upper) beta = std::min(beta, entry->value);
         if (alpha >= beta) return entry->value;
         first = entry->bestIndex;
+        remembered = true;
     }
 
     // 2. The children; a node that cannot move is worth 0. The buffer of a level is refilled
@@ -76,7 +83,7 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
     Level& at = levels_[static_cast<std::size_t>(level)];
     const std::size_t count = ChildPositions(position, toMove, at);
     if (count == 0) return 0.0f;
-    if (first >= count) first = 0;
+    remembered = remembered && first < count;
 
     // 3. The order of trying: the remembered best child first, then (high enough in the tree)
     //    the children by their static value, the most promising for this level's choice first
@@ -100,12 +107,27 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
             order[k] = moving;
         }
     }
-    if (first != 0) {
+    // The move that last refuted a sibling of this node (the same change of the mover's men)
+    // goes before the static order, and the remembered best child before everything.
+    const auto toFront = [&](std::size_t index) {
         std::size_t k = 0;
-        while (order[k] != first) ++k;
+        while (order[k] != index) ++k;
         for (; k > 0; --k) order[k] = order[k - 1];
-        order[0] = static_cast<std::uint16_t>(first);
+        order[0] = static_cast<std::uint16_t>(index);
+    };
+    const std::uint64_t men = toMove == Side::White ? position.whiteMen : position.blackMen;
+    const auto changeOf = [&](std::size_t i) {
+        return men ^ (toMove == Side::White ? at.children[i].whiteMen : at.children[i].blackMen);
+    };
+    if (at.killer != 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (changeOf(i) == at.killer) {
+                toFront(i);
+                break;
+            }
+        }
     }
+    if (remembered) toFront(first);
 
     // 4. Children chosen by maximum on odd levels, by minimum on even ones.
     const float alphaSearched = alpha;
@@ -121,7 +143,10 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
         }
         if (maximize) alpha = std::max(alpha, best);
         else beta = std::min(beta, best);
-        if (alpha >= beta) break;
+        if (alpha >= beta) {
+            at.killer = changeOf(i);
+            break;
+        }
     }
 
     // 5. Remember it with what the window allows us to say about it.
@@ -167,48 +192,34 @@ float FastSearch::ValueOverStaticChildren(const Bitboard& position, Side toMove,
     const StepMasks masks = SimpleStepMasks(position, toMove);
     if (!masks.Any()) return 0.0f;
 
-    // 3. The steps, each with the exact change of the mover's sum. The other side's sum is
-    //    fixed and the difference is monotone in the mover's sum, so the node's value is the
-    //    difference at the mover's best sum: the greatest when maximizing a value seen by the
-    //    mover (or minimizing one seen by the other side), else the least. `key` is the change
-    //    signed so that greater is better; `top` is the step of the greatest key.
+    // 3. The other side's sum is fixed and the difference is monotone in the mover's sum, so
+    //    the node's value is the difference at the mover's best sum: the greatest when
+    //    maximizing a value seen by the mover (or minimizing one seen by the other side), else
+    //    the least. Only the steps of the best gain class the men can take can give it.
     const bool greatestSum = maximize == (white == viewerWhite_);
-    const double sign = greatestSum ? 1.0 : -1.0;
-    const std::array<double, kCellCount>& worth = white ? ManWorths().white : ManWorths().black;
-    struct Step {
-        std::uint64_t movedMen;
-        double key;
-    };
-    std::array<Step, 2 * kCellCount> steps;  // at most two steps per man
-    std::size_t count = 0;
-    std::size_t top = 0;
-    const auto addSteps = [&](std::uint64_t movers, int shift) {
-        for (; movers != 0; movers &= movers - 1) {
-            const int from = std::countr_zero(movers);
-            const auto to = static_cast<std::size_t>(from + shift);
-            const double key = sign * (worth[to] - worth[static_cast<std::size_t>(from)]);
-            if (count == 0 || key > steps[top].key) top = count;
-            steps[count++] = {men ^ CellBit(from) ^ (std::uint64_t{1} << to), key};
-        }
-    };
-    addSteps(masks.minus4, -4);
-    addSteps(masks.minus5, -5);
-    addSteps(masks.plus4, 4);
-    addSteps(masks.plus5, 5);
+    const std::vector<StepGainClass>& classes = StepGainClasses(toMove);
+    StepMasks chosen;
+    for (std::size_t k = 0; k < classes.size() && !chosen.Any(); ++k) {
+        const StepGainClass& c = classes[greatestSum ? classes.size() - 1 - k : k];
+        chosen = {masks.minus4 & c.minus4, masks.minus5 & c.minus5, masks.plus4 & c.plus4,
+                  masks.plus5 & c.plus5};
+    }
 
-    // 4. The top step first. The float sums lie within kSumErrorBound of the exact ones, so a
-    //    step whose key is more than twice the bound below the top's sums strictly worse than
-    //    the top: only the steps near the top's key can change the node's value.
+    // 4. Value the chosen steps: the mover's new sum against the other side's unchanged one.
     const float other = white ? sums_.BlackSum(position.blackMen) : sums_.WhiteSum(position.whiteMen);
-    const auto value = [&](const Step& step) {
-        const float sum = white ? sums_.WhiteSum(step.movedMen) : sums_.BlackSum(step.movedMen);
-        return white ? ManSumCache::Difference(sum, other, viewerWhite_)
-                     : ManSumCache::Difference(other, sum, viewerWhite_);
+    const auto takeSteps = [&](std::uint64_t movers, int shift) {
+        for (; movers != 0; movers &= movers - 1) {
+            const std::uint64_t from = movers & (~movers + 1);
+            const std::uint64_t moved = men ^ from ^ (shift > 0 ? from << shift : from >> -shift);
+            const float v = white ? ManSumCache::Difference(sums_.WhiteSum(moved), other, viewerWhite_)
+                                  : ManSumCache::Difference(other, sums_.BlackSum(moved), viewerWhite_);
+            if (take(v)) return true;
+        }
+        return false;
     };
-    if (take(value(steps[top]))) return best;
-    const double nearTop = steps[top].key - 2.0 * kSumErrorBound;
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k != top && steps[k].key >= nearTop && take(value(steps[k]))) break;
+    if (!takeSteps(chosen.minus4, -4) && !takeSteps(chosen.minus5, -5) &&
+        !takeSteps(chosen.plus4, 4)) {
+        takeSteps(chosen.plus5, 5);
     }
     return best;
 }

@@ -23,7 +23,7 @@ namespace c3d::ai {
 
 class FastSearch {
 public:
-    explicit FastSearch(std::size_t tableEntries = TranspositionTable::kDefaultEntries);
+    explicit FastSearch(std::size_t maxTableEntries = TranspositionTable::kDefaultMaxEntries);
 
     // The values of `children` (the moves of `side` in `root`, as GenerateMoves lists them)
     // for a search of `depth` plies from the root. A depth below 1 values every child 0.
@@ -40,6 +40,7 @@ private:
         std::vector<Bitboard> children;
         std::vector<std::uint16_t> order;
         std::vector<float> scores;
+        std::uint64_t killer = 0;  // change of the mover's men of the last refutation here
     };
 
     float Value(const Bitboard& position, Side toMove, int level, float alpha, float beta);

@@ -1,13 +1,13 @@
 #include "ai/TranspositionTable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 
 namespace c3d::ai {
 
-TranspositionTable::TranspositionTable(std::size_t entries)
-    : entries_(std::bit_floor(entries == 0 ? std::size_t{1} : entries)),
-      mask_(entries_.size() - 1) {}
+TranspositionTable::TranspositionTable(std::size_t maxEntries)
+    : entries_(1), maxEntries_(std::bit_floor(std::max(maxEntries, std::size_t{1}))) {}
 
 TableKey TranspositionTable::MakeKey(const Bitboard& position, Side toMove, int remaining,
                                      int levelParity, bool viewerWhite) {
@@ -49,7 +49,11 @@ void TranspositionTable::Store(const TableKey& key, float value, Bound bound,
     entry.bestIndex = bestIndex;
 }
 
-void TranspositionTable::NewSearch() {
+void TranspositionTable::NewSearch(std::size_t entries) {
+    const std::size_t used = std::min(std::bit_floor(std::max(entries, std::size_t{1})), maxEntries_);
+    // New entries hold generation 0 and older ones another generation: none is valid now.
+    if (entries_.size() < used) entries_.resize(used);
+    mask_ = used - 1;
     if (++generation_ == 0) {  // wrapped: really forget, then start again at 1
         for (TableEntry& entry : entries_) entry.generation = 0;
         generation_ = 1;

@@ -2,8 +2,10 @@
 // Values of searched nodes, keyed by everything a node's value depends on: the full position,
 // the side to move, the remaining depth, the parity of the node's level (which decides whether
 // its children are chosen by maximum or minimum) and the viewing side. The key is stored whole,
-// so a hit is never a different node. The table has a fixed size chosen at construction; a new
-// search forgets the old entries in O(1) by moving to a new generation.
+// so a hit is never a different node. Each search says how many entries it wants (a shallow
+// search touches few cache lines in a small table); the table grows to that, up to a limit set
+// at construction, and never shrinks. A new search forgets the old entries in O(1) by moving to
+// a new generation.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,10 +33,10 @@ struct TableEntry {
 
 class TranspositionTable {
 public:
-    static constexpr std::size_t kDefaultEntries = std::size_t{1} << 16;  // 1.5 MiB
+    static constexpr std::size_t kDefaultMaxEntries = std::size_t{1} << 21;  // 48 MiB
 
-    // entries is rounded down to a power of two (at least 1).
-    explicit TranspositionTable(std::size_t entries = kDefaultEntries);
+    // maxEntries is rounded down to a power of two (at least 1).
+    explicit TranspositionTable(std::size_t maxEntries = kDefaultMaxEntries);
 
     // remaining < 256.
     [[nodiscard]] static TableKey MakeKey(const Bitboard& position, Side toMove, int remaining,
@@ -43,7 +45,8 @@ public:
     // The entry for key written in this generation, or null.
     [[nodiscard]] const TableEntry* Probe(const TableKey& key) const;
     void Store(const TableKey& key, float value, Bound bound, std::uint8_t bestIndex);
-    void NewSearch();
+    // Starts a search that uses min(bit_floor(entries), the limit) entries (at least 1).
+    void NewSearch(std::size_t entries);
 
     [[nodiscard]] std::size_t MemoryBytes() const { return entries_.size() * sizeof(TableEntry); }
 
@@ -51,6 +54,7 @@ private:
     [[nodiscard]] std::size_t IndexOf(const TableKey& key) const;
 
     std::vector<TableEntry> entries_;
+    std::size_t maxEntries_ = 1;
     std::size_t mask_ = 0;
     std::uint16_t generation_ = 1;
 };
