@@ -38,8 +38,9 @@ std::vector<float> FastSearch::RootChildValues(std::span<const FastMove> childre
     return values;
 }
 
-std::size_t FastSearch::ChildPositions(const Bitboard& position, Side toMove, Level& at) {
-    if (MenWithJump(position, toMove) != 0) {
+std::size_t FastSearch::ChildPositions(const Bitboard& position, Side toMove, bool capture,
+                                       Level& at) {
+    if (capture) {
         std::size_t count = 0;
         ForEachChainEnd(position, toMove, [&](std::uint64_t origin, std::uint64_t landing,
                                               std::uint64_t taken) {
@@ -81,7 +82,8 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
     // 2. The children; a node that cannot move is worth 0. The buffer of a level is refilled
     //    only by the nodes of that level, so it stays valid while the children are searched.
     Level& at = levels_[static_cast<std::size_t>(level)];
-    const std::size_t count = ChildPositions(position, toMove, at);
+    const bool capture = MenWithJump(position, toMove) != 0;
+    const std::size_t count = ChildPositions(position, toMove, capture, at);
     if (count == 0) return 0.0f;
     remembered = remembered && first < count;
 
@@ -95,10 +97,26 @@ float FastSearch::Value(const Bitboard& position, Side toMove, int level, float 
     std::uint16_t* order = at.order.data();
     for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint16_t>(i);
     if (depth_ - level >= kOrderFromRemaining && count > 1) {
+        // A step's static value moves with the exact gain of the mover's sum, which needs no
+        // cached sum (cold memory early in a search); a chain changes both sides' sums.
         float* scores = at.scores.data();
+        const bool white = toMove == Side::White;
+        const std::uint64_t moverMen = white ? position.whiteMen : position.blackMen;
+        const std::array<double, kCellCount>& worth = white ? ManWorths().white : ManWorths().black;
+        const bool higherIsBetter = maximize == (white == viewerWhite_);
         for (std::size_t i = 0; i < count; ++i) {
-            const float s = sums_.StaticValue(at.children[i], viewerWhite_);
-            scores[i] = maximize ? -s : s;  // ascending order puts the most promising first
+            float s;
+            if (capture) {
+                const float v = sums_.StaticValue(at.children[i], viewerWhite_);
+                s = maximize ? v : -v;
+            } else {
+                const std::uint64_t after = white ? at.children[i].whiteMen : at.children[i].blackMen;
+                const auto from = static_cast<std::size_t>(std::countr_zero(moverMen & ~after));
+                const auto to = static_cast<std::size_t>(std::countr_zero(after & ~moverMen));
+                const auto gain = static_cast<float>(worth[to] - worth[from]);
+                s = higherIsBetter ? gain : -gain;
+            }
+            scores[i] = -s;  // ascending order puts the most promising first
         }
         for (std::size_t i = 1; i < count; ++i) {
             const std::uint16_t moving = order[i];

@@ -44,8 +44,9 @@ private:
     };
 
     float Value(const Bitboard& position, Side toMove, int level, float alpha, float beta);
-    // Writes the positions after the side's moves to at.children; returns their number.
-    std::size_t ChildPositions(const Bitboard& position, Side toMove, Level& at);
+    // Writes the positions after the side's moves (its chains when `capture`, the side having a
+    // jump, else its steps) to at.children; returns their number.
+    std::size_t ChildPositions(const Bitboard& position, Side toMove, bool capture, Level& at);
     float ValueOverStaticChildren(const Bitboard& position, Side toMove, int level, float alpha,
                                   float beta);
 
