@@ -1,5 +1,8 @@
 // checkers-tools: the computer opponent from the command line (move lists, static values,
 // searches, the search benchmark). See docs/checkers-tools.md.
+#include <iostream>
+#include <string_view>
+
 #include "Commands.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +18,10 @@ int main(int argc, char** argv) {
 #endif
     try {
         app.parse(argc, argv);  // the chosen subcommand runs in its callback
+    } catch (const CLI::RuntimeError& e) {
+        // A command that ran and failed chose its own code (1: it failed, 2: bad input).
+        if (std::string_view(e.what()) != "Runtime error") std::cerr << e.what() << '\n';
+        return e.get_exit_code();
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);  // prints help, or what is wrong
         return code == 0 ? 0 : 2;

@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "scenes/SceneNames.h"
 
 namespace c3d::headless {
 
@@ -61,14 +62,7 @@ std::int64_t HeadlessRunner::FramesFor(double seconds) const {
 }
 
 std::optional<int> ResolveScene(const engine::SceneRegistry& registry, std::string_view slotOrName) {
-    int slot = 0;
-    const char* end = slotOrName.data() + slotOrName.size();
-    auto [ptr, ec] = std::from_chars(slotOrName.data(), end, slot);
-    if (ec == std::errc() && ptr == end && !slotOrName.empty()) {
-        if (registry.Get(slot)) return slot;
-        return std::nullopt;
-    }
-    return registry.SlotOf(slotOrName);
+    return scenes::FindSceneSlot(registry, slotOrName);
 }
 
 HeadlessRunner::ScreenPoint HeadlessRunner::WorldPoint(const glm::vec3& world) const {
