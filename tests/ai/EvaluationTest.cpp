@@ -4,11 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "ai/Evaluation.h"
 #include "ai/FastEvaluation.h"
+#include "ai/StepGainClasses.h"
 #include "ai/PositionText.h"
 #include "ai/State.h"
 #include "Cells.h"
@@ -88,6 +90,40 @@ TEST(Evaluation, FloatSumsStayWithinTheBoundOfTheExactSums) {
     EXPECT_GT(worst, 0.0) << "the sample should contain sums that round";
     EXPECT_EQ(ManSumCache::SideSum(kPlayableCells, true),
               StaticValue(Bitboard{kPlayableCells, 0, 0, 0}, true));
+}
+
+// A node over static children values only the steps of the best gain class its men can take;
+// that is exact only if every step on the board is in exactly one class, with the same gain
+// there as its worth change, and the classes lie more than twice the rounding bound apart.
+TEST(Evaluation, StepGainClassesAreDisjointAndFarApart) {
+    for (const Side side : {Side::White, Side::Black}) {
+        const auto& worth = side == Side::White ? ManWorths().white : ManWorths().black;
+        const std::vector<StepGainClass>& classes = StepGainClasses(side);
+        ASSERT_GT(classes.size(), 3u);
+        double previousMax = -1e9;
+        std::size_t steps = 0;
+        for (const StepGainClass& c : classes) {
+            double low = 1e9, high = -1e9;
+            for (const auto& [mask, shift] : {std::pair{c.minus4, -4}, {c.minus5, -5}, {c.plus4, 4}, {c.plus5, 5}}) {
+                for (std::uint64_t m = mask; m != 0; m &= m - 1, ++steps) {
+                    const int from = std::countr_zero(m);
+                    ASSERT_TRUE(InTable(from + shift)) << from << " " << shift;
+                    const double gain = worth[static_cast<std::size_t>(from + shift)] -
+                                        worth[static_cast<std::size_t>(from)];
+                    low = std::min(low, gain);
+                    high = std::max(high, gain);
+                }
+            }
+            EXPECT_LE(high - low, 2.0 * kSumErrorBound * 32) << "one class holds one gain (up to ties)";
+            EXPECT_GT(low - previousMax, 2.0 * kSumErrorBound) << "classes are far apart";
+            previousMax = high;
+        }
+        std::size_t realSteps = 0;
+        for (int from = 0; from < kCellCount; ++from) {
+            for (const int shift : {-4, -5, 4, 5}) realSteps += InTable(from) && InTable(from + shift);
+        }
+        EXPECT_EQ(steps, realSteps) << "every step is in exactly one class";
+    }
 }
 
 TEST(Evaluation, OnlyTheTextWhiteViewsFromWhitesSide) {
