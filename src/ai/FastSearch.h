@@ -1,8 +1,10 @@
 #pragma once
 // The search the game uses. For every root child it computes exactly the value the literal
 // minimax gives it (same float bits): each root child is searched with a full window, and below
-// it alpha-beta, a transposition table and trying the remembered best child first only decide
-// which nodes are visited, never a node's value.
+// it alpha-beta, a transposition table, the order of trying (remembered best child, last
+// refutation on the level, static gain) and, over the deepest level, valuing only the steps of
+// the best gain class (ai/StepGainClasses.h) decide which nodes are visited, never a node's
+// value. Below the root no move list is built: children come from step masks and chain ends.
 //
 // The value of a node on level L (the root is level 0) of a search of depth D:
 //   L == D: its static value from the viewing side;
