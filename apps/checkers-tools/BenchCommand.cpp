@@ -125,8 +125,13 @@ void RunOne(const BenchOptions& options) {
     std::printf("signature %016llx\n", static_cast<unsigned long long>(signature.Value()));
 }
 
-// Both forms in one run, position by position (so a change of machine load hits both alike).
-// Each repeat gives one total per form; the ratio of a repeat is literal total / fast total.
+// Both forms in one run. Each repeat searches every position with the literal form, then every
+// position with the fast one, so a change of machine load between repeats hits both alike. A
+// position's time in a repeat is the best of kWarmRuns searches of it: the literal search
+// allocates and frees a tree of nodes per call, and a fast search of a fraction of a millisecond
+// timed straight after it measures mostly the refilling of the processor's caches (about twice
+// its warm time). The cold figure is what one move in the game costs; the warm one compares the
+// two searches' work. Each repeat gives one total per form; its ratio is literal / fast.
 void RunCompare(const BenchOptions& options) {
     const int repeat = options.repeat > 0 ? options.repeat : 3;
     engine::Random::Seed(1);
@@ -138,21 +143,23 @@ void RunCompare(const BenchOptions& options) {
     std::vector<double> literalBest(cases.size()), fastBest(cases.size());
     std::vector<double> literalTotals, fastTotals, ratios;
     Signature literalSignature, fastSignature;
-    for (int run = 0; run < repeat; ++run) {
-        double literalTotal = 0.0, fastTotal = 0.0;
+    constexpr int kWarmRuns = 3;
+    auto pass = [&](ai::AI& ai, std::vector<double>& best, Signature& signature, int run) {
+        double total = 0.0;
         for (std::size_t i = 0; i < cases.size(); ++i) {
-            ai::SearchReport literalReport, fastReport;
-            const double l = TimedSearch(*literal, cases[i], options.depth, literalReport);
-            const double f = TimedSearch(*fast, cases[i], options.depth, fastReport);
-            literalBest[i] = run == 0 ? l : std::min(literalBest[i], l);
-            fastBest[i] = run == 0 ? f : std::min(fastBest[i], f);
-            literalTotal += l;
-            fastTotal += f;
-            if (run == 0) {
-                literalSignature.Add(literalReport);
-                fastSignature.Add(fastReport);
-            }
+            ai::SearchReport report;
+            double ms = TimedSearch(ai, cases[i], options.depth, report);
+            for (int warm = 1; warm < kWarmRuns; ++warm)
+                ms = std::min(ms, TimedSearch(ai, cases[i], options.depth, report));
+            best[i] = run == 0 ? ms : std::min(best[i], ms);
+            total += ms;
+            if (run == 0) signature.Add(report);
         }
+        return total;
+    };
+    for (int run = 0; run < repeat; ++run) {
+        const double literalTotal = pass(*literal, literalBest, literalSignature, run);
+        const double fastTotal = pass(*fast, fastBest, fastSignature, run);
         literalTotals.push_back(literalTotal);
         fastTotals.push_back(fastTotal);
         ratios.push_back(literalTotal / fastTotal);
