@@ -88,12 +88,12 @@ std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
     return out;
 }
 
-struct Spec {
+struct CommandForm {
     std::string_view name;
     CommandKind kind;
     std::string_view usage;
 };
-constexpr Spec kSpecs[] = {
+constexpr CommandForm kCommandForms[] = {
     {"load", CommandKind::Load, "load SLOT|NAME"},
     {"frames", CommandKind::Frames, "frames N"},
     {"seconds", CommandKind::Seconds, "seconds S"},
@@ -117,7 +117,7 @@ LineResult Fail(std::string what) { return LineResult{std::nullopt, std::move(wh
 }  // namespace
 
 std::string_view toString(CommandKind kind) {
-    for (const Spec& s : kSpecs)
+    for (const CommandForm& s : kCommandForms)
         if (s.kind == kind) return s.name;
     return "?";
 }
@@ -128,16 +128,16 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
     const std::vector<std::string>& w = split.words;
     if (w.empty()) return {};
 
-    const Spec* spec = nullptr;
-    for (const Spec& s : kSpecs)
-        if (w[0] == s.name) spec = &s;
-    if (!spec) return Fail("unknown command '" + w[0] + "'");
+    const CommandForm* form = nullptr;
+    for (const CommandForm& s : kCommandForms)
+        if (w[0] == s.name) form = &s;
+    if (!form) return Fail("unknown command '" + w[0] + "'");
 
     Command c;
-    c.kind = spec->kind;
+    c.kind = form->kind;
     c.line = lineNumber;
     const std::size_t args = w.size() - 1;
-    const std::string usage = "usage: " + std::string(spec->usage);
+    const std::string usage = "usage: " + std::string(form->usage);
     auto needs = [&](std::size_t n) { return args == n; };
 
     switch (c.kind) {
