@@ -1,8 +1,11 @@
-// Frame times of the demo scene at 1280 × 720: a whole frame (engine frame, scene draw with
-// shadows, lines, confetti, the brightness pass, ImGui) until the GPU is done, then the swap.
-// Prints p50 / p99 / max in milliseconds. Runs under SDL's offscreen driver unless a display
-// is asked for with --display; under Mesa's llvmpipe that is the software renderer.
-//   bench_desktop [--frames N] [--display]
+// Frame times at 1280 × 720 under the real renderer, vsync off, for the demo scene (shadows,
+// lines, confetti, the brightness pass, ImGui) and the game against the computer ("AI"). A frame
+// is: events, the engine frame with its draw, the swap, then waiting until the GPU is done.
+// Prints p50 / p99 / max in milliseconds per scene. Runs under SDL's offscreen driver unless a
+// display is asked for with --display; under Mesa's llvmpipe that is the software renderer.
+// --passes adds a second run per scene that waits for the GPU after every pass and prints the
+// mean time of each (those frames are slower: CPU and GPU no longer overlap).
+//   bench_desktop [--frames N] [--display] [--passes] [--scene demo|ai]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,43 +20,89 @@
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneTable.h"
 
-int main(int argc, char** argv) {
-    int frames = 600;
-    bool display = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--display") == 0) display = true;
-    }
-    if (!display) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+namespace {
+
+struct SceneCase {
+    const char* key;
+    const char* title;
+    int slot;
+};
+constexpr SceneCase kScenes[] = {{"demo", "demo scene", c3d::scenes::kDemo},
+                                 {"ai", "AI scene", c3d::scenes::kAI}};
+
+double percentile(const std::vector<double>& sorted, double p) {
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+}
+
+bool run(const SceneCase& scene, int frames, bool profilePasses) {
     engine::Engine engine;
     c3d::scenes::RegisterAll(engine.registry());
-    if (!engine.LoadSceneNow(c3d::scenes::kDemo)) return 1;
+    if (!engine.LoadSceneNow(scene.slot)) {
+        std::fprintf(stderr, "bench_desktop: no scene in slot %d\n", scene.slot);
+        return false;
+    }
     c3d::desktop::SessionOptions options;
     options.vsync = false;
+    options.audio = false;
     std::string error;
     auto session = c3d::desktop::DesktopSession::Open(engine, options, &error);
     if (!session) {
         std::fprintf(stderr, "bench_desktop: %s\n", error.c_str());
-        return 1;
+        return false;
     }
+    session->renderer().setProfilePasses(profilePasses);
     using Clock = std::chrono::steady_clock;
     std::vector<double> ms;
-    const int warmup = 60;  // the confetti reaches its steady amount
+    std::array<double, static_cast<std::size_t>(c3d::desktop::Pass::Count)> passSum{};
+    const int warmup = 60;  // shaders are built and the confetti reaches its steady amount
     for (int n = 0; n < warmup + frames; ++n) {
         const auto t0 = Clock::now();
         session->PumpEvents();
         session->RunFrame(1.0f / 60.0f);
-        session->WaitForGpu();
         session->Present();
+        session->WaitForGpu();
         const auto t1 = Clock::now();
-        if (n >= warmup) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (n < warmup) continue;
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        const auto& passes = session->renderer().lastFrame().passMs;
+        for (std::size_t i = 0; i < passSum.size(); ++i) passSum[i] += passes[i];
     }
     std::sort(ms.begin(), ms.end());
-    auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * static_cast<double>(ms.size())))]; };
     const auto& last = session->renderer().lastFrame();
-    std::printf("demo scene 1280x720, %zu frames (%d meshes, %zu particles, %d effect pass): "
+    std::printf("%-10s 1280x720, %zu frames (%d meshes, %zu particles, %d effect pass%s)%s: "
                 "p50 %.2f ms  p99 %.2f ms  max %.2f ms\n",
-                ms.size(), last.meshesDrawn, last.particles, last.effectPasses, pct(0.50), pct(0.99), ms.back());
-    return 0;
+                scene.title, ms.size(), last.meshesDrawn, last.particles, last.effectPasses,
+                last.effectPasses == 1 ? "" : "es", profilePasses ? " [per-pass waits]" : "", percentile(ms, 0.50),
+                percentile(ms, 0.99), ms.back());
+    if (profilePasses) {
+        std::printf("  mean ms:");
+        for (std::size_t i = 0; i < passSum.size(); ++i)
+            std::printf(" %s %.2f", c3d::desktop::kPassNames[i], passSum[i] / static_cast<double>(ms.size()));
+        std::printf("\n");
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600;
+    bool display = false;
+    bool passes = false;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--display") == 0) display = true;
+        else if (std::strcmp(argv[i], "--passes") == 0) passes = true;
+        else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) only = argv[++i];
+    }
+    if (!display) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    bool ok = true;
+    for (const SceneCase& scene : kScenes) {
+        if (!only.empty() && only != scene.key) continue;
+        ok = run(scene, frames, false) && ok;
+        if (passes) ok = run(scene, frames, true) && ok;
+    }
+    return ok ? 0 : 1;
 }

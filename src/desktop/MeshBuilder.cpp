@@ -4,6 +4,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace c3d::desktop {
 
@@ -21,7 +24,16 @@ class Builder {
 public:
     explicit Builder(MeshData& out) : out_(out) {}
 
+    // Adds a triangle wound counter-clockwise seen from the side its normals face (the renderer
+    // culls back faces of closed meshes by that); a triangle without area (a lathe's segment at
+    // the axis) draws nothing and is left out.
     void tri(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 na, glm::vec3 nb, glm::vec3 nc, glm::vec4 col) {
+        const glm::vec3 area = glm::cross(b - a, c - a);
+        if (glm::dot(area, area) < 1e-14f) return;
+        if (glm::dot(area, na + nb + nc) < 0.0f) {
+            std::swap(b, c);
+            std::swap(nb, nc);
+        }
         out_.vertices.push_back({a, na, col});
         out_.vertices.push_back({b, nb, col});
         out_.vertices.push_back({c, nc, col});
@@ -156,7 +168,9 @@ MeshData board() {
                 const glm::vec2 xz = out * h + along * (h * sign);
                 return glm::vec3(xz.x, p.y, xz.y);
             };
-            const glm::vec3 n = glm::normalize(glm::vec3(out.x * pe.n0.x, pe.n0.y, out.y * pe.n0.x));
+            // The frame's profile runs from the squares outwards over the top, so the material
+            // is on its right: the outward normal is the flat edge's turned round.
+            const glm::vec3 n = -glm::normalize(glm::vec3(out.x * pe.n0.x, pe.n0.y, out.y * pe.n0.x));
             b.quad(at(e.a, -1.0f), at(e.b, -1.0f), at(e.b, 1.0f), at(e.a, 1.0f), n, glm::vec4(e.color, 1.0f));
         }
     }
@@ -259,18 +273,21 @@ MeshData uprightBoard() {
     return m;
 }
 
-using Maker = std::function<MeshData()>;
+struct Maker {
+    std::function<MeshData()> build;
+    bool closed;  // see MeshData::closed
+};
 const std::map<std::string, Maker, std::less<>>& makers() {
     static const std::map<std::string, Maker, std::less<>> table = {
-        {"board", board},
-        {"disc", [] { return disc(false); }},
-        {"crowned_disc", [] { return disc(true); }},
-        {"quad", quad},
-        {"box", box},
-        {"sphere", sphere},
-        {"cylinder", cylinder},
-        {"disk_upright", diskUpright},
-        {"upright_board", uprightBoard},
+        {"board", {board, true}},
+        {"disc", {[] { return disc(false); }, true}},
+        {"crowned_disc", {[] { return disc(true); }, true}},
+        {"quad", {quad, false}},
+        {"box", {box, true}},
+        {"sphere", {sphere, true}},
+        {"cylinder", {cylinder, true}},
+        {"disk_upright", {diskUpright, true}},
+        {"upright_board", {uprightBoard, true}},
     };
     return table;
 }
@@ -289,11 +306,31 @@ void MeshData::computeBounds() {
     }
 }
 
+static_assert(sizeof(MeshVertex) == 10 * sizeof(float), "vertices are compared by their bytes");
+
+IndexedMesh IndexMesh(const MeshData& mesh) {
+    IndexedMesh out;
+    out.indices.reserve(mesh.vertices.size());
+    std::unordered_map<std::string_view, std::uint32_t> seen;  // a vertex's bytes -> its index
+    seen.reserve(mesh.vertices.size());
+    out.vertices.reserve(mesh.vertices.size());
+    for (const MeshVertex& v : mesh.vertices) {
+        // Keys point into the source mesh, which outlives the map. MeshVertex is ten floats
+        // without padding, so equal bytes are equal vertices (and +0 / -0 just stay apart).
+        const std::string_view key(reinterpret_cast<const char*>(&v), sizeof v);
+        const auto [it, added] = seen.emplace(key, static_cast<std::uint32_t>(out.vertices.size()));
+        if (added) out.vertices.push_back(v);
+        out.indices.push_back(it->second);
+    }
+    return out;
+}
+
 std::optional<MeshData> BuildMesh(std::string_view name) {
     const auto& table = makers();
     const auto it = table.find(name);
     if (it == table.end()) return std::nullopt;
-    MeshData m = it->second();
+    MeshData m = it->second.build();
+    m.closed = it->second.closed;
     m.computeBounds();
     return m;
 }

@@ -17,6 +17,7 @@
 //   "disk_upright"  a four-in-a-row disk: radius 0.4, 0.15 thick along z, centred
 //   "upright_board" a 14 × 9 upright board in the x–y plane, 0.1 thick, cell (c, r) centred at
 //                   (c − 6.5, r − 4, 0); its holes show on both faces
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -31,12 +32,25 @@ struct MeshVertex {
     glm::vec4 color;  // rgb, a = tint weight
 };
 
+// Every triangle winds counter-clockwise seen from the side its normals face, and none is
+// without area.
 struct MeshData {
     std::vector<MeshVertex> vertices;  // triangles, three vertices each
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
+    // A closed surface: from outside only faces turned towards the viewer can be seen, so an
+    // opaque one may be drawn with back faces culled. ("quad" is open: seen from below it shows.)
+    bool closed = false;
     void computeBounds();
 };
+
+// The same triangles over shared vertices: equal vertices are stored once, and triangle i is
+// vertices[indices[3i]], [3i+1], [3i+2] (a renderer shades each shared vertex once).
+struct IndexedMesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+[[nodiscard]] IndexedMesh IndexMesh(const MeshData& mesh);
 
 // The mesh for a name, or nothing for names the renderer does not know.
 [[nodiscard]] std::optional<MeshData> BuildMesh(std::string_view name);

@@ -9,16 +9,22 @@ namespace c3d::desktop {
 
 namespace {
 GpuMesh upload(const MeshData& data) {
+    const IndexedMesh indexed = IndexMesh(data);
     GpuMesh m;
-    m.vertexCount = static_cast<GLsizei>(data.vertices.size());
+    m.indexCount = static_cast<GLsizei>(indexed.indices.size());
+    m.closed = data.closed;
     m.boundsMin = data.boundsMin;
     m.boundsMax = data.boundsMax;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexed.vertices.size() * sizeof(MeshVertex)),
+                 indexed.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);  // recorded in the vao
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexed.indices.size() * sizeof(std::uint32_t)),
+                 indexed.indices.data(), GL_STATIC_DRAW);
     constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -36,6 +42,7 @@ MeshCache::~MeshCache() {
     for (auto& [name, m] : meshes_) {
         if (!deleted.insert(m.vao).second) continue;
         glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
 }

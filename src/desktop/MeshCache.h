@@ -11,10 +11,14 @@
 
 namespace c3d::desktop {
 
+// Indexed triangles (MeshBuilder's IndexMesh): draw with glDrawElements(GL_TRIANGLES,
+// indexCount, GL_UNSIGNED_INT, 0) with the vao bound.
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
-    GLsizei vertexCount = 0;
+    GLuint ebo = 0;
+    GLsizei indexCount = 0;
+    bool closed = false;  // MeshData::closed
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
 };

@@ -150,14 +150,15 @@ glm::mat4 Renderer::shadowPass(const Light& light) {
         if (!it.castShadows || it.color.a < 1.0f) continue;
         glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
         glBindVertexArray(it.mesh->vao);
-        glDrawArrays(GL_TRIANGLES, 0, it.mesh->vertexCount);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return lightViewProj;
 }
 
 void Renderer::drawMeshes(const std::vector<const Item*>& items, const glm::mat4& viewProj,
-                          const glm::mat4& lightViewProj, const Light& light, const glm::vec3& cameraPos, bool shadows) {
+                          const glm::mat4& lightViewProj, const Light& light, const glm::vec3& cameraPos, bool shadows,
+                          bool cullClosed) {
     glUseProgram(lit_);
     glUniformMatrix4fv(loc(lit_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(loc(lit_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -171,14 +172,34 @@ void Renderer::drawMeshes(const std::vector<const Item*>& items, const glm::mat4
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(loc(lit_, "uShadowMap"), 0);
     const GLint modelLoc = loc(lit_, "uModel"), normalLoc = loc(lit_, "uNormalMatrix"), colorLoc = loc(lit_, "uColor");
+    // The faces of a closed opaque mesh that point away are hidden behind its front: skip them
+    // (about half its triangles). Mirrors, in the view (see Camera.h) or an object's scale,
+    // turn the screen winding of the meshes' counter-clockwise front faces round.
+    GLenum frontFace = GL_CCW;
+    glFrontFace(frontFace);
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+    bool culling = false;
     for (const Item* it : items) {
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(it->model)));
+        const glm::mat3 model3(it->model);
+        const bool cull = cullClosed && it->mesh->closed;
+        if (cull != culling) {
+            (cull ? glEnable : glDisable)(GL_CULL_FACE);
+            culling = cull;
+        }
+        if (cull) {
+            const GLenum face = (glm::determinant(model3) < 0.0f) != viewMirrored_ ? GL_CW : GL_CCW;
+            if (face != frontFace) glFrontFace(frontFace = face);
+        }
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(model3));
         glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it->model));
         glUniformMatrix3fv(normalLoc, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4fv(colorLoc, 1, glm::value_ptr(it->color));
         glBindVertexArray(it->mesh->vao);
-        glDrawArrays(GL_TRIANGLES, 0, it->mesh->vertexCount);
+        glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void Renderer::drawFlat(const std::vector<FlatVertex>& vertices, const glm::mat4& viewProj) {
@@ -192,8 +213,20 @@ void Renderer::drawFlat(const std::vector<FlatVertex>& vertices, const glm::mat4
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
+void Renderer::endPass(Pass pass) {
+    if (!profile_) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    stats_.passMs[static_cast<std::size_t>(pass)] += std::chrono::duration<double, std::milli>(now - passStart_).count();
+    passStart_ = now;
+}
+
 void Renderer::Render(engine::Engine& engine) {
     stats_ = {};
+    if (profile_) {
+        glFinish();
+        passStart_ = std::chrono::steady_clock::now();
+    }
     const glm::ivec2 size{std::max(1, engine.screen().width), std::max(1, engine.screen().height)};
     engine::Scene& scene = engine.scene();
     engine::Camera* camera = engine.mainCamera();
@@ -209,6 +242,7 @@ void Renderer::Render(engine::Engine& engine) {
     if (camera) {
         const glm::mat4 view = camera->viewMatrix();
         const glm::mat4 viewProj = camera->projectionMatrix() * view;
+        viewMirrored_ = glm::determinant(glm::mat3(view)) < 0.0f;
         const glm::vec3 cameraPos = camera->transform().position();
         Light light;
         if (auto* l = scene.FindObjectOfType<engine::DirectionalLight>()) {
@@ -217,8 +251,10 @@ void Renderer::Render(engine::Engine& engine) {
             light.ambient = l->ambient;
         }
         collect(scene, viewProj);
+        endPass(Pass::Prepare);
         const bool shadows = shadowFbo_ != 0 && !items_.empty();
         const glm::mat4 lightViewProj = shadows ? shadowPass(light) : glm::mat4(1.0f);
+        endPass(Pass::Shadow);
         glViewport(0, 0, size.x, size.y);
 
         // Opaque near to far (hidden pixels are rejected before shading), the background where
@@ -235,16 +271,20 @@ void Renderer::Render(engine::Engine& engine) {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        drawMeshes(opaque, viewProj, lightViewProj, light, cameraPos, shadows);
+        drawMeshes(opaque, viewProj, lightViewProj, light, cameraPos, shadows, true);
+        endPass(Pass::Opaque);
         glDepthMask(GL_FALSE);
         glUseProgram(background_);
         glUniform3fv(loc(background_, "uClear"), 1, glm::value_ptr(glm::vec3(camera->clearColor)));
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        endPass(Pass::Background);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawMeshes(translucent, viewProj, lightViewProj, light, cameraPos, shadows);
+        // Translucent meshes show their far side through the near one: every face is drawn.
+        drawMeshes(translucent, viewProj, lightViewProj, light, cameraPos, shadows, false);
+        endPass(Pass::Translucent);
         stats_.meshesDrawn = static_cast<int>(opaque.size() + translucent.size());
         stats_.translucentDrawn = static_cast<int>(translucent.size());
 
@@ -260,15 +300,18 @@ void Renderer::Render(engine::Engine& engine) {
         drawFlat(flatScratch_, viewProj);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        endPass(Pass::Flat);
 
         ImageEffectChain::Context context(*effects_, size);
         camera->RunImageEffects(context);
         stats_.effectPasses = context.Finish();
+        endPass(Pass::Effects);
     }
     glBindVertexArray(0);
     glUseProgram(0);
     glViewport(0, 0, size.x, size.y);
     if (ui_) ui_->Draw(engine);
+    endPass(Pass::Ui);
 }
 
 }  // namespace c3d::desktop

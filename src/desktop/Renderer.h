@@ -6,6 +6,8 @@
 // Inactive, hidden and removed objects are not drawn. Needs the GL context current for its
 // whole life; the viewport is the engine's screen size (the desktop keeps it equal to the
 // drawable).
+#include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,14 @@ namespace c3d::desktop {
 
 class UiRenderer;
 
+// Where a frame's time went, in milliseconds, when pass profiling is on (see
+// Renderer::setProfilePasses). Each figure runs until the GPU has finished that pass.
+enum class Pass { Prepare, Shadow, Opaque, Background, Translucent, Flat, Effects, Ui, Count };
+inline constexpr const char* kPassNames[] = {"prepare", "shadow", "opaque", "background", "translucent",
+                                             "flat", "effects", "ui"};
+
 struct FrameStats {
+    std::array<double, static_cast<std::size_t>(Pass::Count)> passMs{};
     int meshesDrawn = 0;
     int translucentDrawn = 0;
     int lineVertices = 0;
@@ -44,6 +53,9 @@ public:
     // Drawn over the scene at the end of every frame; not owned.
     void setUi(UiRenderer* ui) { ui_ = ui; }
     [[nodiscard]] const FrameStats& lastFrame() const { return stats_; }
+    // Waits for the GPU after every pass and records the time of each in FrameStats::passMs:
+    // a profiling aid (it serialises CPU and GPU, so whole frames get slower).
+    void setProfilePasses(bool on) { profile_ = on; }
 
 private:
     Renderer() = default;
@@ -64,7 +76,7 @@ private:
     void collect(engine::Scene& scene, const glm::mat4& viewProj);
     glm::mat4 shadowPass(const Light& light);
     void drawMeshes(const std::vector<const Item*>& items, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
-                    const Light& light, const glm::vec3& cameraPos, bool shadows);
+                    const Light& light, const glm::vec3& cameraPos, bool shadows, bool cullClosed);
     void drawFlat(const std::vector<FlatVertex>& vertices, const glm::mat4& viewProj);
 
     GLuint lit_ = 0, depth_ = 0, flat_ = 0, background_ = 0;
@@ -78,8 +90,13 @@ private:
     std::vector<glm::mat4> shadowCasters_;
     glm::mat4 shadowLightViewProj_{0.0f};
     std::vector<FlatVertex> flatScratch_;
+    void endPass(Pass pass);
+
+    bool viewMirrored_ = false;  // this frame's view matrix mirrors (det < 0)
     UiRenderer* ui_ = nullptr;
     FrameStats stats_;
+    bool profile_ = false;
+    std::chrono::steady_clock::time_point passStart_{};
 };
 
 inline constexpr int kShadowMapSize = 1024;

@@ -26,6 +26,61 @@ TEST(MeshBuilder, EveryKnownMeshIsTrianglesWithUnitNormals) {
     EXPECT_FALSE(BuildMesh("no such mesh"));
 }
 
+// The renderer culls back faces of closed meshes by winding: every triangle must wind
+// counter-clockwise seen from the side its normals face, and have an area.
+TEST(MeshBuilder, TrianglesWindCounterClockwiseAroundTheirNormals) {
+    for (std::string_view name : KnownMeshNames()) {
+        SCOPED_TRACE(std::string(name));
+        const auto mesh = BuildMesh(name);
+        const auto& v = mesh->vertices;
+        int wrong = 0, flat = 0;
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+            const glm::vec3 area = glm::cross(v[i + 1].position - v[i].position, v[i + 2].position - v[i].position);
+            if (glm::length(area) < 1e-7f) ++flat;
+            else if (glm::dot(area, v[i].normal + v[i + 1].normal + v[i + 2].normal) <= 0.0f) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(flat, 0);
+    }
+}
+
+// A closed mesh wound outwards encloses a positive volume (divergence theorem) of a plausible
+// share of its bounds; faces turned inwards (normals pointing into the solid) bring it down
+// or below zero.
+TEST(MeshBuilder, ClosedMeshesFaceOutwards) {
+    for (std::string_view name : KnownMeshNames()) {
+        SCOPED_TRACE(std::string(name));
+        const auto mesh = BuildMesh(name);
+        if (!mesh->closed) continue;
+        double volume = 0.0;
+        const auto& v = mesh->vertices;
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+            volume += glm::dot(v[i].position, glm::cross(v[i + 1].position, v[i + 2].position)) / 6.0f;
+        const glm::vec3 extent = mesh->boundsMax - mesh->boundsMin;
+        const double box = static_cast<double>(extent.x) * extent.y * extent.z;
+        EXPECT_GT(volume, 0.35 * box);
+        EXPECT_LE(volume, 1.0001 * box);
+    }
+    EXPECT_FALSE(BuildMesh("quad")->closed) << "a marker seen from below still shows";
+}
+
+TEST(MeshBuilder, IndexedMeshDrawsTheSameTrianglesOverSharedVertices) {
+    for (std::string_view name : KnownMeshNames()) {
+        SCOPED_TRACE(std::string(name));
+        const auto mesh = BuildMesh(name);
+        const IndexedMesh indexed = IndexMesh(*mesh);
+        ASSERT_EQ(indexed.indices.size(), mesh->vertices.size());
+        for (std::size_t i = 0; i < indexed.indices.size(); ++i) {
+            ASSERT_LT(indexed.indices[i], indexed.vertices.size());
+            const MeshVertex& a = indexed.vertices[indexed.indices[i]];
+            const MeshVertex& b = mesh->vertices[i];
+            ASSERT_TRUE(a.position == b.position && a.normal == b.normal && a.color == b.color) << "vertex " << i;
+        }
+    }
+    const auto man = BuildMesh("disc");
+    EXPECT_LT(IndexMesh(*man).vertices.size() * 3, man->vertices.size()) << "a lathe's vertices are shared";
+}
+
 struct BoundsCase {
     const char* why;
     const char* mesh;

@@ -284,6 +284,42 @@ TEST_F(RenderTest, HiddenAndRemovedObjectsAreNotDrawn) {
     EXPECT_EQ(redPixels(), 0);
 }
 
+// Opaque closed meshes are drawn with back faces culled; a mirroring scale turns their winding
+// round on screen. A cube is its own mirror image, so mirrored or not the picture is the same
+// (culling the wrong side would show the lit far faces' insides instead).
+TEST_F(RenderTest, MirroredObjectsStillShowTheirOutside) {
+    engine::Engine engine;
+    engine::GameObject& cam = engine.scene().CreateObject("Main Camera", "MainCamera");
+    cam.AddComponent<engine::Camera>();
+    cam.transform().localPosition = {2.0f, 2.5f, 3.0f};
+    cam.transform().LookAt({0.0f, 0.0f, 0.0f});
+    engine::GameObject& box = engine.scene().CreateObject("Box");
+    box.AddComponent<engine::MeshRenderer>().color = {0.9f, 0.5f, 0.3f, 1.0f};
+    C3D_OPEN_OR_SKIP(session, engine, 320, 180);
+    auto picture = [&] {
+        Step(*session);
+        Image img = session->Capture();
+        session->Present();
+        return img;
+    };
+    const Image plain = picture();
+    box.transform().localScale = {-1.0f, 1.0f, 1.0f};
+    const Image mirrored = picture();
+    int differing = 0;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x)
+            if (glm::any(glm::greaterThan(glm::abs(glm::ivec4(plain.at(x, y)) - glm::ivec4(mirrored.at(x, y))),
+                                          glm::ivec4(8))))
+                ++differing;
+    EXPECT_LT(differing, 100);
+    // And both show the sunlit top, not the shaded inside of the bottom.
+    const glm::vec3 top = engine.mainCamera()->WorldToScreenPoint({0.0f, 0.5f, 0.0f});
+    for (const Image* img : {&plain, &mirrored}) {
+        const auto p = img->at(static_cast<int>(top.x), img->height - 1 - static_cast<int>(top.y));
+        EXPECT_GT(0.3 * p.r + 0.59 * p.g + 0.11 * p.b, 130.0);
+    }
+}
+
 TEST_F(RenderTest, RenderScreenshotWritesTheAskedSizeWithoutRunningAFrame) {
     engine::Engine engine;
     loadDemo(engine);
