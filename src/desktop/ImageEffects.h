@@ -1,11 +1,12 @@
 #pragma once
-// Camera image effects on the GPU. The scene is drawn straight into the window; each
-// Blit(material) copies the window's picture into a texture and draws it through the material's
-// shader back into the window, so a camera without effects costs nothing.
+// Camera image effects on the GPU. The scene is drawn straight into the window. A pass that
+// leaves the picture as it is (no material, a shader name the renderer does not know, a
+// brightness of 1) draws nothing, so a camera without effects costs nothing. "Brightness"
+// (colour × "_Brightness") multiplies the window's picture in place by blending for factors in
+// 0..2; other factors, like any shader that reads the picture, copy the window's picture into a
+// texture and draw it through the shader back into the window.
 //
-// Shaders by Material::shader: "Brightness" (colour × "_Brightness"); any other name, or no
-// material, copies the picture unchanged. A material's floats are set as uniforms of the same
-// name.
+// A material's floats are set as uniforms of the same name.
 #include <map>
 #include <string>
 
@@ -29,7 +30,7 @@ public:
     public:
         Context(ImageEffectChain& chain, glm::ivec2 size) : chain_(chain), size_(size) {}
         void Blit(const engine::Material* material) override;
-        // Leaves the window bound. Returns the number of passes that ran.
+        // Leaves the window bound. Returns the number of full-screen passes that ran.
         int Finish();
 
     private:
@@ -43,7 +44,11 @@ private:
     GLuint programFor(const engine::Material* material) const;
     void pass(GLuint program, const engine::Material* material, GLuint sourceTexture, GLuint targetFbo, glm::ivec2 size);
 
+    // Multiplies the window's picture by `factor` (0..2) by blending; false for other factors.
+    bool scaleInPlace(float factor, glm::ivec2 size);
+
     GLuint copy_ = 0;
+    GLuint solid_ = 0;
     std::map<std::string, GLuint, std::less<>> programs_;
     GLuint vao_ = 0;
     GLuint textures_[1] = {0};

@@ -150,6 +150,13 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uSource, vUv).rgb * _Brightness, 1.0); }
 )";
 
+// One colour everywhere: the brightness effect multiplies the picture in place by blending it.
+const char* const kSolidFragment = C3D_PRELUDE R"(
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
 #undef C3D_PRELUDE
 
 }  // namespace c3d::desktop::shaders

@@ -22,6 +22,7 @@ extern const char* const kFullscreenVertex;
 extern const char* const kBackgroundFragment;
 extern const char* const kCopyFragment;
 extern const char* const kBrightnessFragment;
+extern const char* const kSolidFragment;
 }  // namespace shaders
 
 // Compiles and links; 0 with a log line naming the program when the driver refuses.

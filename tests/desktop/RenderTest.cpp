@@ -225,30 +225,40 @@ protected:
     }
 };
 
+// Factors up to 2 blend in place, others go through the shader; 1 and unknown shaders are no
+// pass at all and leave the picture as it is.
 TEST_F(RenderTest, BrightnessPassScalesThePictureAndUnknownShadersCopy) {
     engine::Engine engine;
     engine::GameObject& cam = engine.scene().CreateObject("Main Camera", "MainCamera");
-    cam.AddComponent<engine::Camera>().clearColor = {0.4f, 0.4f, 0.4f, 1.0f};
+    cam.AddComponent<engine::Camera>().clearColor = {0.2f, 0.2f, 0.2f, 1.0f};
     cam.transform().localPosition = {0.0f, 0.0f, 4.0f};
-    engine.scene().CreateObject("Box").AddComponent<engine::MeshRenderer>().color = {0.9f, 0.9f, 0.9f, 1.0f};
+    engine.scene().CreateObject("Box").AddComponent<engine::MeshRenderer>().color = {0.3f, 0.3f, 0.3f, 1.0f};
     Effect& effect = cam.AddComponent<Effect>();
     C3D_OPEN_OR_SKIP(session, engine, 320, 180);
+    auto luma = [&] {
+        Step(*session);
+        const double l = MeanLuma(session->Capture());
+        session->Present();
+        return l;
+    };
     effect.setEnabled(false);
-    Step(*session);
-    const double plain = MeanLuma(session->Capture());
-    session->Present();
+    const double plain = luma();
     effect.setEnabled(true);
-    effect.factor = 0.5f;
-    Step(*session);
-    const double half = MeanLuma(session->Capture());
-    EXPECT_EQ(session->renderer().lastFrame().effectPasses, 1);
-    session->Present();
-    effect.material.shader = "NoSuchShader";
-    Step(*session);
-    const double copied = MeanLuma(session->Capture());
-    session->Present();
-    EXPECT_NEAR(half / plain, 0.5, 0.05);
-    EXPECT_NEAR(copied, plain, 1.0);
+    struct Case {
+        const char* shader;
+        float factor;
+        double ratio;
+        int passes;
+    };
+    const Case cases[] = {{"Brightness", 0.5f, 0.5, 1}, {"Brightness", 1.5f, 1.5, 1}, {"Brightness", 2.5f, 2.5, 1},
+                          {"Brightness", 0.0f, 0.0, 1}, {"Brightness", 1.0f, 1.0, 0}, {"NoSuchShader", 0.5f, 1.0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shader) + " " + std::to_string(c.factor));
+        effect.material.shader = c.shader;
+        effect.factor = c.factor;
+        EXPECT_NEAR(luma() / plain, c.ratio, 0.05);
+        EXPECT_EQ(session->renderer().lastFrame().effectPasses, c.passes);
+    }
 }
 
 TEST_F(RenderTest, HiddenAndRemovedObjectsAreNotDrawn) {
