@@ -330,6 +330,46 @@ TEST_F(RenderTest, MirroredObjectsStillShowTheirOutside) {
     }
 }
 
+// A multisampled picture reads back with its smooth edges: a flat white ribbon across a dark
+// background has in-between pixels along its slanted sides only when the samples are resolved.
+TEST_F(RenderTest, MultisampledCaptureKeepsSmoothEdges) {
+    engine::Engine engine;
+    engine::GameObject& cam = engine.scene().CreateObject("Main Camera", "MainCamera");
+    cam.AddComponent<engine::Camera>().clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    cam.transform().localPosition = {0.0f, 0.0f, 5.0f};
+    auto& line = engine.scene().CreateObject("Line").AddComponent<engine::LineRenderer>();
+    line.positions = {{-2.0f, -1.0f, 0.0f}, {2.0f, 1.3f, 0.0f}};
+    line.startWidth = line.endWidth = 0.4f;
+    line.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    auto inBetween = [&](int samples) {
+        SessionOptions o;
+        o.width = 320;
+        o.height = 180;
+        o.vsync = false;
+        o.audio = false;
+        o.msaaSamples = samples;
+        o.msaaOnSoftware = true;
+        auto session = DesktopSession::Open(engine, o, &error_);
+        if (!session) return -1;
+        if (samples > 0 && session->window().msaaSamples() == 0) return -2;
+        Step(*session);
+        const Image img = session->Capture();
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const auto p = img.at(x, y);
+                if (p.r > 60 && p.r < 200) ++n;
+            }
+        return n;
+    };
+    const int aliased = inBetween(0);
+    if (aliased == -1) GTEST_SKIP() << "no GL context here: " << error_;
+    const int smooth = inBetween(4);
+    if (smooth == -2) GTEST_SKIP() << "no multisampling here";
+    EXPECT_LT(aliased, 20) << aliased;
+    EXPECT_GT(smooth, 100);
+}
+
 TEST_F(RenderTest, RenderScreenshotWritesTheAskedSizeWithoutRunningAFrame) {
     engine::Engine engine;
     loadDemo(engine);
