@@ -26,20 +26,6 @@ ImU32 toU32(glm::vec4 c, float alpha = 1.0f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
 }
 
-// The product of the input groups' alpha above a widget; and whether they let it take pointers.
-float groupAlpha(const engine::GameObject& object) {
-    float a = 1.0f;
-    for (const engine::Transform* t = &object.transform(); t; t = t->parent())
-        if (const auto* g = t->gameObject().GetComponent<engine::InputGroup>()) a *= g->alpha;
-    return a;
-}
-bool groupsBlockRaycasts(const engine::GameObject& object) {
-    for (const engine::Transform* t = &object.transform(); t; t = t->parent())
-        if (const auto* g = t->gameObject().GetComponent<engine::InputGroup>())
-            if (!g->blocksRaycasts) return false;
-    return true;
-}
-
 void applyTheme() {
     ImGuiStyle& s = ImGui::GetStyle();
     ImGui::StyleColorsDark(&s);
@@ -180,7 +166,7 @@ void UiRenderer::drawWidget(engine::Widget& w, engine::Widget* top) {
     const ImVec2 min(w.rect.x * display_.x, w.rect.y * display_.y);
     const ImVec2 size(w.rect.w * display_.x, w.rect.h * display_.y);
     const ImVec2 max(min.x + size.x, min.y + size.y);
-    const float alpha = groupAlpha(w.gameObject());
+    const float alpha = engine::EffectiveAlpha(w);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const std::uint64_t id = w.gameObject().id();
     const float points = body_ * std::max(0.1f, w.fontScale);
@@ -219,7 +205,7 @@ void UiRenderer::drawWidget(engine::Widget& w, engine::Widget* top) {
 
     // Interactive widgets.
     const bool usable = w.effectivelyInteractable();
-    const bool takesPointer = w.raycastTarget && groupsBlockRaycasts(w.gameObject()) &&
+    const bool takesPointer = w.raycastTarget && engine::InputGroupsAllowRaycasts(w.gameObject()) &&
                               (&w == top || &w == activeWidget_);
     float scale = 1.0f;
     ImFont* font = fontFor(points, &scale);

@@ -64,9 +64,10 @@ void Input::beginFrame() {
     next_ = Pending{};
 }
 
-void Input::consumePressForUi() {
-    down_[0] = false;
-    held_[0] = false;
+void Input::consumePressForUi(int button) {
+    if (!valid(button)) return;
+    down_[idx(button)] = false;
+    held_[idx(button)] = false;
     overUi_ = true;
 }
 

@@ -48,8 +48,8 @@ public:
     // "Mouse X" / "Mouse Y": pointer movement this frame in pixels scaled by 0.1 (as a platform
     // axis would report it); "Mouse ScrollWheel": the wheel's vertical movement.
     [[nodiscard]] float GetAxis(std::string_view axis) const;
-    // True when this frame's pointer press landed on a user-interface widget: the press went to
-    // the widget and is not reported as a button going down.
+    // True when a pointer press of this frame (any button) landed on a user-interface widget:
+    // the press went to the widget and is not reported as a button going down.
     [[nodiscard]] bool pointerOverUi() const { return overUi_; }
 
     // --- fed by a port (any time between frames) -----------------------------------------
@@ -64,8 +64,9 @@ public:
 
     // --- used by the engine -------------------------------------------------------------------
     void beginFrame();
-    // The UI took this frame's press of the primary button.
-    void consumePressForUi();
+    // The UI took this frame's press of `button`: until its release the scene sees it neither
+    // go down nor held, and pointerOverUi() is true for this frame.
+    void consumePressForUi(int button);
 
 private:
     struct Pending {

@@ -23,9 +23,18 @@ bool groupsAllow(const GameObject& object, bool InputGroup::*flag) {
 }
 }  // namespace
 
-bool Widget::effectivelyInteractable() const {
-    return interactable && groupsAllow(gameObject(), &InputGroup::interactable);
+bool InputGroupsAllowRaycasts(const GameObject& object) { return groupsAllow(object, &InputGroup::blocksRaycasts); }
+
+bool InputGroupsAllowInteraction(const GameObject& object) { return groupsAllow(object, &InputGroup::interactable); }
+
+float InputGroupsAlpha(const GameObject& object) {
+    float a = 1.0f;
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (const auto* g = t->gameObject().GetComponent<InputGroup>()) a *= g->alpha;
+    return a;
 }
+
+bool Widget::effectivelyInteractable() const { return interactable && InputGroupsAllowInteraction(gameObject()); }
 
 void Button::Click() {
     if (!visible() || !effectivelyInteractable()) return;
@@ -98,7 +107,7 @@ Widget* UiSystem::HitTest(const Scene& scene, glm::vec2 screenPoint, glm::ivec2 
     const auto order = DrawOrder(scene);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Widget* w = *it;
-        if (!w->raycastTarget || !groupsAllow(w->gameObject(), &InputGroup::blocksRaycasts)) continue;
+        if (!w->raycastTarget || !InputGroupsAllowRaycasts(w->gameObject())) continue;
         if (w->rect.contains(p)) return w;
     }
     return nullptr;
@@ -106,10 +115,20 @@ Widget* UiSystem::HitTest(const Scene& scene, glm::vec2 screenPoint, glm::ivec2 
 
 void UiSystem::Route(Scene& scene, Input& input, glm::ivec2 screenSize) {
     const glm::vec2 pointer = input.mousePosition();
-    if (input.GetMouseButtonDown(0)) {
-        Widget* hit = HitTest(scene, pointer, screenSize);
+    // A press of any button on a widget belongs to the UI; only the primary one operates it.
+    const bool primaryDown = input.GetMouseButtonDown(0);
+    Widget* hit = nullptr;
+    bool tested = false;
+    for (int b = 0; b < Input::kButtons; ++b) {
+        if (!input.GetMouseButtonDown(b)) continue;
+        if (!tested) {
+            hit = HitTest(scene, pointer, screenSize);
+            tested = true;
+        }
+        if (hit) input.consumePressForUi(b);
+    }
+    if (primaryDown) {
         if (hit) {
-            input.consumePressForUi();
             pressed_ = hit;
             pressedObject_ = hit->gameObject().id();
             if (!portHandlesInteraction && hit->effectivelyInteractable()) {

@@ -113,6 +113,14 @@ public:
     float alpha = 1.0f;
 };
 
+// The input groups on an object and its ancestors, as widgets below them see them: every group
+// lets pointers through to the widgets / allows interaction, and the product of their alphas.
+[[nodiscard]] bool InputGroupsAllowRaycasts(const GameObject& object);
+[[nodiscard]] bool InputGroupsAllowInteraction(const GameObject& object);
+[[nodiscard]] float InputGroupsAlpha(const GameObject& object);
+// How opaque a widget draws: its input groups' alpha (widgets have no alpha of their own).
+[[nodiscard]] inline float EffectiveAlpha(const Widget& widget) { return InputGroupsAlpha(widget.gameObject()); }
+
 // Pointer routing over the widget model (owned by the Engine).
 class UiSystem {
 public:

@@ -105,6 +105,48 @@ TEST_F(InputUiTest, PressAndReleaseInOneFrameStillClick) {
     EXPECT_EQ(pointerDowns, 0);
 }
 
+// Whatever button lands on a widget belongs to the UI; only the primary one clicks.
+TEST_F(InputUiTest, AnyButtonPressedOnAWidgetStaysOutOfTheScene) {
+    std::string seen;  // per frame: buttons 1 and 2 as the scene reads them
+    engine.scene().Find("Wall")->GetComponent<Probe>()->onUpdate = [&](Probe& self) {
+        const engine::Input& in = self.engine().input();
+        for (int b = 1; b <= 2; ++b) seen += in.GetMouseButtonDown(b) ? 'D' : in.GetMouseButton(b) ? 'H' : '-';
+        seen += in.pointerOverUi() ? 'u' : ' ';
+    };
+    for (glm::vec2 at : {glm::vec2(640, 360), glm::vec2(200, 360)}) {  // on the button, beside it
+        engine.input().queuePointerPosition(at);
+        engine.input().queueButtonDown(1);
+        engine.input().queueButtonDown(2);
+        engine.Frame(0.02f);
+        engine.Frame(0.02f);
+        engine.input().queueButtonUp(1);
+        engine.input().queueButtonUp(2);
+        engine.Frame(0.02f);
+        seen += '|';
+    }
+    EXPECT_EQ(seen, "--u-- -- |DD HH -- |");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(pointerDowns, 0);
+}
+
+TEST_F(InputUiTest, InputGroupsCombineDownTheHierarchy) {
+    engine::GameObject& inner = engine.scene().CreateObject("Inner", "Untagged", &group->gameObject());
+    engine::InputGroup& innerGroup = inner.AddComponent<engine::InputGroup>();
+    auto& slider = engine.scene().CreateObject("Volume", "Untagged", &inner).AddComponent<engine::Slider>();
+    group->alpha = 0.5f;
+    innerGroup.alpha = 0.4f;
+    EXPECT_FLOAT_EQ(engine::EffectiveAlpha(slider), 0.2f);
+    EXPECT_FLOAT_EQ(engine::EffectiveAlpha(*button), 0.5f) << "a sibling's group is not above the button";
+    EXPECT_TRUE(engine::InputGroupsAllowRaycasts(slider.gameObject()));
+    group->blocksRaycasts = false;
+    EXPECT_FALSE(engine::InputGroupsAllowRaycasts(slider.gameObject())) << "an outer group decides too";
+    EXPECT_TRUE(engine::InputGroupsAllowInteraction(slider.gameObject()));
+    innerGroup.interactable = false;
+    EXPECT_FALSE(engine::InputGroupsAllowInteraction(slider.gameObject()));
+    EXPECT_FALSE(slider.effectivelyInteractable());
+    EXPECT_TRUE(engine::InputGroupsAllowInteraction(button->gameObject()));
+}
+
 TEST(Input, PressedThisFrameFlagsLastOneFrame) {
     engine::Engine engine;
     Probe& p = engine.scene().CreateObject("P").AddComponent<Probe>();
