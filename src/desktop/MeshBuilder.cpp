@@ -181,7 +181,10 @@ MeshData board() {
 MeshData disc(bool crowned) {
     MeshData m;
     Builder b(m);
-    b.lathe(discProfile(0.4f, -0.18f, 0.0f, 0.045f, true), 48, kTinted);
+    // 32 segments: on a man 70 px across the outline strays from a circle by under a fifth of a
+    // pixel (the normals are smooth anyway), and a software renderer pays for every triangle
+    // of the 24 men: 48 cost a fifth of the frame more and look the same.
+    b.lathe(discProfile(0.4f, -0.18f, 0.0f, 0.045f, true), 32, kTinted);
     if (crowned) {
         // A golden band with eight points and a red stone in the middle.
         constexpr float ro = 0.25f, ri = 0.21f, h = 0.07f;
