@@ -196,9 +196,9 @@ MeshData disc(bool crowned) {
             const glm::vec3 centre = ring((ro + ri) * 0.5f, a, h + 0.01f);
             const glm::vec3 q[4] = {ring(ro, a - w, h), ring(ro, a + w, h), ring(ri, a + w, h), ring(ri, a - w, h)};
             for (int i = 0; i < 4; ++i) b.triOutward(q[i], q[(i + 1) % 4], apex, centre, kGold);
-            b.lathe(sphereProfile(0.02f, 6), 10, kGold, apex);
+            b.lathe(sphereProfile(0.02f, 4), 8, kGold, apex);  // a few pixels across: few triangles
         }
-        b.lathe(sphereProfile(0.055f, 8), 16, {0.75f, 0.08f, 0.14f, 0.0f}, {0.0f, 0.02f, 0.0f});
+        b.lathe(sphereProfile(0.055f, 6), 12, {0.75f, 0.08f, 0.14f, 0.0f}, {0.0f, 0.02f, 0.0f});
     }
     return m;
 }
