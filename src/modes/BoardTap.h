@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "board/Game.h"
+
 namespace engine {
 class Engine;
 class GameObject;
@@ -27,5 +29,16 @@ inline constexpr const char* kMarkerTag = "Quad";
 // flag (FindAllBeatings) and becomes the selected piece. Returns the hit's tag (also when it was
 // neither), or none for no hit.
 std::optional<std::string> HandTapToBoard(Board& board, engine::GameObject* hit);
+
+// The physics-step half of a tap whose hit had `tag`: a marker carries out the move (`move`), a
+// piece of the side to move gets its markers (Game::CheckActivePawn); anything else is ignored.
+template <class MoveFn>
+void ActOnTap(const std::optional<std::string>& tag, Game* game, MoveFn&& move) {
+    if (tag == kMarkerTag) {
+        move();
+    } else if (tag == Game::s_player + "Pawn") {
+        if (game) game->CheckActivePawn();
+    }
+}
 
 }  // namespace c3d

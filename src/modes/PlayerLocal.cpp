@@ -55,11 +55,7 @@ std::optional<std::string> PlayerLocal::GetClickObject() {
 
 void PlayerLocal::fixedUpdate() {
     if (!click) return;
-    if (s_temp == kMarkerTag) {
-        Move();
-    } else if (s_temp == Game::s_player + "Pawn") {
-        if (g_Game) g_Game->CheckActivePawn();
-    }
+    ActOnTap(s_temp, g_Game, [this] { Move(); });
     click = false;
 }
 
