@@ -31,6 +31,40 @@ bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
     return std::all_of(planes.begin(), planes.end(), [&](const glm::vec4& p) { return glm::dot(glm::vec3(p), c) + p.w >= -r; });
 }
 
+// Culls the back faces of closed meshes (see MeshData::closed), touching GL state only when it
+// changes from one draw to the next. Mirrors, in the view (see Camera.h) or an object's scale,
+// turn the screen winding of the meshes' counter-clockwise front faces round.
+class BackFaceCuller {
+public:
+    explicit BackFaceCuller(bool viewMirrored) : viewMirrored_(viewMirrored) {
+        glDisable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+    }
+    BackFaceCuller(const BackFaceCuller&) = delete;
+    BackFaceCuller& operator=(const BackFaceCuller&) = delete;
+    ~BackFaceCuller() {
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+    void before(const GpuMesh& mesh, const glm::mat4& model, bool allowed) {
+        const bool cull = allowed && mesh.closed;
+        if (cull != culling_) {
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            culling_ = cull;
+        }
+        if (!cull) return;
+        const GLenum face = (glm::determinant(glm::mat3(model)) < 0.0f) != viewMirrored_ ? GL_CW : GL_CCW;
+        if (face != frontFace_) glFrontFace(frontFace_ = face);
+    }
+
+private:
+    bool viewMirrored_;
+    bool culling_ = false;
+    GLenum frontFace_ = GL_CCW;
+};
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
@@ -146,8 +180,12 @@ glm::mat4 Renderer::shadowPass(const Light& light) {
     glUseProgram(depth_);
     glUniformMatrix4fv(loc(depth_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const GLint modelLoc = loc(depth_, "uModel");
+    // The map keeps the surface nearest the light, which on a closed mesh faces the light: the
+    // faces turned away add nothing (the light's view does not mirror).
+    BackFaceCuller culler(false);
     for (const Item& it : items_) {
         if (!it.castShadows || it.color.a < 1.0f) continue;
+        culler.before(*it.mesh, it.model, true);
         glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
         glBindVertexArray(it.mesh->vao);
         glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -173,24 +211,11 @@ void Renderer::drawMeshes(const std::vector<const Item*>& items, const glm::mat4
     glUniform1i(loc(lit_, "uShadowMap"), 0);
     const GLint modelLoc = loc(lit_, "uModel"), normalLoc = loc(lit_, "uNormalMatrix"), colorLoc = loc(lit_, "uColor");
     // The faces of a closed opaque mesh that point away are hidden behind its front: skip them
-    // (about half its triangles). Mirrors, in the view (see Camera.h) or an object's scale,
-    // turn the screen winding of the meshes' counter-clockwise front faces round.
-    GLenum frontFace = GL_CCW;
-    glFrontFace(frontFace);
-    glCullFace(GL_BACK);
-    glDisable(GL_CULL_FACE);
-    bool culling = false;
+    // (about half its triangles).
+    BackFaceCuller culler(viewMirrored_);
     for (const Item* it : items) {
+        culler.before(*it->mesh, it->model, cullClosed);
         const glm::mat3 model3(it->model);
-        const bool cull = cullClosed && it->mesh->closed;
-        if (cull != culling) {
-            (cull ? glEnable : glDisable)(GL_CULL_FACE);
-            culling = cull;
-        }
-        if (cull) {
-            const GLenum face = (glm::determinant(model3) < 0.0f) != viewMirrored_ ? GL_CW : GL_CCW;
-            if (face != frontFace) glFrontFace(frontFace = face);
-        }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(model3));
         glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it->model));
         glUniformMatrix3fv(normalLoc, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -198,8 +223,6 @@ void Renderer::drawMeshes(const std::vector<const Item*>& items, const glm::mat4
         glBindVertexArray(it->mesh->vao);
         glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
 }
 
 void Renderer::drawFlat(const std::vector<FlatVertex>& vertices, const glm::mat4& viewProj) {
