@@ -1,13 +1,15 @@
 // Frame times at 1280 × 720 under the real renderer, vsync off, for the demo scene (shadows,
-// lines, confetti, the brightness pass, ImGui) and the game against the computer ("AI"). A frame
+// lines, confetti, the brightness pass, ImGui) and the game against the computer ("AI"), still
+// and with a man rising and falling as during a move (the shadow map is redrawn every frame). A frame
 // is: events, the engine frame with its draw, the swap, then waiting until the GPU is done.
 // Prints p50 / p99 / max in milliseconds per scene. Runs under SDL's offscreen driver unless a
 // display is asked for with --display; under Mesa's llvmpipe that is the software renderer.
 // --passes adds a second run per scene that waits for the GPU after every pass and prints the
 // mean time of each (those frames are slower: CPU and GPU no longer overlap).
-//   bench_desktop [--frames N] [--display] [--passes] [--scene demo|ai]
+//   bench_desktop [--frames N] [--display] [--passes] [--scene demo|ai|ai-moving]
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "desktop/DesktopSession.h"
 #include "desktop/Renderer.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneTable.h"
 
@@ -26,9 +29,11 @@ struct SceneCase {
     const char* key;
     const char* title;
     int slot;
+    bool movePiece;
 };
-constexpr SceneCase kScenes[] = {{"demo", "demo scene", c3d::scenes::kDemo},
-                                 {"ai", "AI scene", c3d::scenes::kAI}};
+constexpr SceneCase kScenes[] = {{"demo", "demo scene", c3d::scenes::kDemo, false},
+                                 {"ai", "AI scene", c3d::scenes::kAI, false},
+                                 {"ai-moving", "AI moving", c3d::scenes::kAI, true}};
 
 double percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
@@ -51,11 +56,24 @@ bool run(const SceneCase& scene, int frames, bool profilePasses) {
         return false;
     }
     session->renderer().setProfilePasses(profilePasses);
+    engine::GameObject* moving = nullptr;  // the scene sets its men out in its first frame
+    float restY = 0.0f;
     using Clock = std::chrono::steady_clock;
     std::vector<double> ms;
     std::array<double, static_cast<std::size_t>(c3d::desktop::Pass::Count)> passSum{};
     const int warmup = 60;  // shaders are built and the confetti reaches its steady amount
     for (int n = 0; n < warmup + frames; ++n) {
+        if (scene.movePiece && !moving) {
+            const auto men = engine.scene().FindGameObjectsWithTag("WhitePawn");
+            if (!men.empty()) {
+                moving = men.front();
+                restY = moving->transform().localPosition.y;
+            } else if (n == warmup) {
+                std::fprintf(stderr, "bench_desktop: no white man to move in %s\n", scene.title);
+                return false;
+            }
+        }
+        if (moving) moving->transform().localPosition.y = restY + 0.4f * std::abs(std::sin(0.05f * static_cast<float>(n)));
         const auto t0 = Clock::now();
         session->PumpEvents();
         session->RunFrame(1.0f / 60.0f);
@@ -69,10 +87,10 @@ bool run(const SceneCase& scene, int frames, bool profilePasses) {
     }
     std::sort(ms.begin(), ms.end());
     const auto& last = session->renderer().lastFrame();
-    std::printf("%-10s 1280x720, %zu frames (%d meshes, %zu particles, %d effect pass%s)%s: "
+    std::printf("%-11s 1280x720, %zu frames (%d meshes, %zu particles, %d effect pass%s%s)%s: "
                 "p50 %.2f ms  p99 %.2f ms  max %.2f ms\n",
                 scene.title, ms.size(), last.meshesDrawn, last.particles, last.effectPasses,
-                last.effectPasses == 1 ? "" : "es", profilePasses ? " [per-pass waits]" : "", percentile(ms, 0.50),
+                last.effectPasses == 1 ? "" : "es", last.shadowRedrawn ? ", shadow redrawn" : "", profilePasses ? " [per-pass waits]" : "", percentile(ms, 0.50),
                 percentile(ms, 0.99), ms.back());
     if (profilePasses) {
         std::printf("  mean ms:");
