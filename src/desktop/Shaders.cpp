@@ -72,11 +72,11 @@ void main() {
     vec3 sky = vec3(0.62, 0.68, 0.80), ground = vec3(0.38, 0.32, 0.27);
     vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * (uAmbient * 1.3);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 60.0) * 0.45 * sh * step(0.0001, ndl);
+    float specular = pow(max(dot(n, h), 0.0), 90.0) * 0.32 * sh * step(0.0001, ndl);
     float f = 1.0 - max(dot(n, v), 0.0);
     float rim = f * f * f * f * 0.10;
     vec3 light = uLightColor * ndl * sh * 1.25;
-    vec3 lin = albedo * (ambient + light) + uLightColor * spec + albedo * rim;
+    vec3 lin = albedo * (ambient + light) + uLightColor * specular + albedo * rim;
     lin = lin / (1.0 + 0.12 * lin);
     fragColor = vec4(sqrt(lin), uColor.a);
 }
