@@ -177,6 +177,9 @@ struct StoreKind {
     std::function<std::unique_ptr<SettingsStore>(const fs::path&)> make;
 };
 
+// Test output names the store instead of dumping the parameter's bytes.
+void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
+
 class StoreSemantics : public ::testing::TestWithParam<StoreKind> {
 protected:
     TempFolder folder;
