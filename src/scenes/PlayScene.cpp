@@ -16,6 +16,7 @@
 #include "engine/Visuals.h"
 #include "presentation/ParticalAnim.h"
 #include "presentation/ParticalAnimbalck.h"
+#include "presentation/SelectedSquare.h"
 #include "presentation/VictoryClips.h"
 
 namespace c3d::scenes {
@@ -25,6 +26,7 @@ namespace {
 constexpr glm::vec4 kWhitePieceColor{0.92f, 0.89f, 0.80f, 1.0f};
 constexpr glm::vec4 kBlackPieceColor{0.16f, 0.14f, 0.13f, 1.0f};
 constexpr glm::vec4 kMarkerColor{0.25f, 0.85f, 0.35f, 0.55f};
+constexpr glm::vec4 kSelectedColor{1.0f, 0.78f, 0.25f, 0.6f};
 constexpr glm::vec4 kPathColor{0.95f, 0.45f, 0.15f, 1.0f};
 constexpr glm::vec3 kBoardCentre{3.5f, 0.0f, 3.5f};
 // Far from the board and the camera's view: the template is never seen or tapped.
@@ -252,6 +254,19 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     board.lineRenderer1 = &path1;
     board.lineRenderer2 = &path2;
     board.lineRenderer3 = &path3;
+
+    // The selected man's square glows while its markers are shown.
+    engine::GameObject& selected = scene.CreateObject("SelectedSquare");
+    selected.transform().localScale = {0.96f, 1.0f, 0.96f};
+    auto& selectedMesh = selected.AddComponent<engine::MeshRenderer>();
+    selectedMesh.mesh = "quad";
+    selectedMesh.color = kSelectedColor;
+    selectedMesh.castShadows = false;
+    selectedMesh.visible = false;
+    selected.AddComponent<SelectedSquare>().selected = [start = &startPoint]() -> engine::GameObject* {
+        Board* b = start->removed() ? nullptr : start->GetComponent<Board>();
+        return b ? b->GetActivePawn() : nullptr;
+    };
 
     out.startPoint = &startPoint;
     out.board = &board;
