@@ -114,7 +114,7 @@ TEST_F(TrialsToolTest, AnUnwritableResultsFileStopsTheRunWithTheReason) {
     fs::create_directories(dir / "wyniki.csv");
     for (const char* jobs : {"1", "2"}) {
         const ToolRun run = Tools("trials --data-dir " + dir.string() + " --games 3 --jobs " + jobs);
-        EXPECT_NE(run.code, 0) << jobs;
+        EXPECT_EQ(run.code, 1) << jobs << ": a failed write is a failure, not bad input";
         EXPECT_NE(run.output.find("wyniki.csv"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Is a directory"), std::string::npos) << run.output;
     }
