@@ -8,8 +8,7 @@
 namespace c3d::scenes {
 
 void RegisterAll(engine::SceneRegistry& registry) {
-    (void)registry;
-    // Each scene builder is registered here, one line per slot.
+    // Every scene the game has, one line per slot (slots in SceneSlots.h).
     registry.Register(kLocal, std::string(kLocalName), [](engine::Scene& s) { BuildLocalScene(s); });
     registry.Register(kAI, std::string(kAIName), [](engine::Scene& s) { BuildAiScene(s); });
     registry.Register(kDemo, "Demo", [](engine::Scene& s) { BuildDemoScene(s); });
