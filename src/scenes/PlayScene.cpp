@@ -9,6 +9,7 @@
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
@@ -216,6 +217,16 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     engine::Text& endScoreB = endText("EndScoreBlack", {0.51f, 0.51f, 0.19f, 0.06f}, "0", 1.8f);
     engine::Text& complete = endText("LevelComplete", {0.30f, 0.62f, 0.40f, 0.06f}, "Level complete", 1.5f, {0.4f, 1.0f, 0.5f, 1.0f});
     engine::Text& failed = endText("LevelFailed", {0.30f, 0.62f, 0.40f, 0.06f}, "Level failed", 1.5f, {1.0f, 0.4f, 0.35f, 1.0f});
+    // A finished game can be played again without the menus: the button reloads this scene's
+    // slot (as the menus' restart does).
+    engine::GameObject& again = scene.CreateObject("PlayAgain", std::string(engine::GameObject::kUntagged), &winPanel);
+    auto& againButton = again.AddComponent<engine::Button>();
+    againButton.rect = {0.42f, 0.685f, 0.16f, 0.045f};
+    againButton.label = "Play again";
+    againButton.sortOrder = 22;
+    againButton.AddListener([&engine = scene.engine()] {
+        if (engine.activeSceneSlot() >= 0) engine.LoadScene(engine.activeSceneSlot());
+    });
     out.winPanel = &winPanel;
 
     // StartPoint last: its board takes the starting counts after GameBoard placed the men.

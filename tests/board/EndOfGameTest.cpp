@@ -118,6 +118,36 @@ TEST_F(EndOfGameTest, WinningCaptureInTheComputerGameCountsAWin) {
     EXPECT_FALSE(engine.settings().HasKey("levelReached"));
 }
 
+// The end panel's button starts the same scene afresh: a tap on it (through the UI, as a
+// player's) reloads the slot, and the new board starts from its first position.
+TEST_F(EndOfGameTest, PlayAgainReloadsTheSceneFromItsStart) {
+    Load("AI", std::string("w@2,2 b@3,3"));
+    Frames(1);
+    Select(2, 2);
+    board().MovePawn(MarkerPoint(4, 4));
+    Frames(1);
+    ASSERT_TRUE(board().WinPanel->activeInHierarchy());
+    const std::uint64_t finishedBoard = scene().Find("StartPoint")->id();
+
+    engine::GameObject* again = scene().Find("PlayAgain");
+    ASSERT_NE(again, nullptr);
+    const engine::UiRect r = again->GetComponent<engine::Button>()->rect;
+    const auto& screen = engine.screen();
+    engine.input().queuePointerPosition({(r.x + r.w / 2) * static_cast<float>(screen.width),
+                                         (1.0f - (r.y + r.h / 2)) * static_cast<float>(screen.height)});
+    engine.input().queueButtonDown(0);
+    Frames(1);
+    engine.input().queueButtonUp(0);
+    Frames(2);
+
+    ASSERT_NE(scene().Find("StartPoint")->id(), finishedBoard) << "a new board was built";
+    EXPECT_EQ(engine.activeSceneName(), "AI");
+    EXPECT_FALSE(board().WinPanel->activeInHierarchy());
+    EXPECT_EQ(board().whiteScore, 0);
+    EXPECT_NE(LivePieceOn(2, 2), nullptr);
+    EXPECT_NE(LivePieceOn(3, 3), nullptr);
+}
+
 TEST_F(EndOfGameTest, ChallengeCountsDecideTheWinner) {
     // Five white men and three black ones: three white captures win for White.
     Load("Level5", std::string("w@0,0 w@2,0 w@4,0 w@6,0 w@1,1 b@1,7 b@3,7 b@5,7"), 6);
