@@ -77,7 +77,10 @@ protected:
     virtual void onRenderImage(ImageEffectContext&) {}
 
 private:
+    // The frame loop's parts deliver the hooks; nothing else may call them.
+    friend class Engine;
     friend class GameObject;
+    friend class ImageEffectContext;
     friend class Scene;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

@@ -69,11 +69,9 @@ void Engine::routePointerToObjects() {
             if (c->isActiveAndEnabled()) hook(*c, e);
         }
     };
-    struct Access : Component {
-        static void down(Component& c, const PointerEvent& e) { (c.*(&Access::onPointerDown))(e); }
-        static void drag(Component& c, const PointerEvent& e) { (c.*(&Access::onPointerDrag))(e); }
-        static void up(Component& c, const PointerEvent& e) { (c.*(&Access::onPointerUp))(e); }
-    };
+    const auto down = [](Component& c, const PointerEvent& ev) { c.onPointerDown(ev); };
+    const auto drag = [](Component& c, const PointerEvent& ev) { c.onPointerDrag(ev); };
+    const auto up = [](Component& c, const PointerEvent& ev) { c.onPointerUp(ev); };
     PointerEvent e;
     e.screenPosition = input_.mousePosition();
     e.delta = e.screenPosition - lastPointer_;
@@ -89,14 +87,14 @@ void Engine::routePointerToObjects() {
             if (auto hit = Raycast(cam->ScreenPointToRay(e.screenPosition), cam->farClip)) {
                 pointerTarget_ = hit->object->id();
                 e.worldPoint = hit->point;
-                callHook(*hit->object, &Access::down, e);
+                callHook(*hit->object, down, e);
             }
         }
     } else if (pointerTarget_ != 0 && input_.GetMouseButton(0)) {
-        if (GameObject* target = findTarget()) callHook(*target, &Access::drag, e);
+        if (GameObject* target = findTarget()) callHook(*target, drag, e);
     }
     if (pointerTarget_ != 0 && input_.GetMouseButtonUp(0)) {
-        if (GameObject* target = findTarget()) callHook(*target, &Access::up, e);
+        if (GameObject* target = findTarget()) callHook(*target, up, e);
         pointerTarget_ = 0;
     }
 }

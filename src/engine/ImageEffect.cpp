@@ -4,17 +4,8 @@
 
 namespace engine {
 
-// Component::onRenderImage is protected; this friend-free shim reaches it through a subclass view.
-namespace {
-struct ImageEffectAccess : Component {
-    static void call(Component& c, ImageEffectContext& ctx) {
-        (c.*(&ImageEffectAccess::onRenderImage))(ctx);
-    }
-};
-}  // namespace
-
 void ImageEffectContext::invoke(Component& component, ImageEffectContext& context) {
-    ImageEffectAccess::call(component, context);
+    component.onRenderImage(context);
 }
 
 }  // namespace engine
