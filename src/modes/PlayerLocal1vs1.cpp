@@ -107,8 +107,11 @@ void PlayerLocal1vs1::PlayCameraState(const std::string& state) {
 }
 
 engine::Coroutine PlayerLocal1vs1::StartCameraAnimation() {
+    const std::string sideAtStart = Game::s_player;
     co_await engine::waitSeconds(kCameraStartDelay);
-    PlayCameraState("GoFullDown");
+    // A change of side during the wait has already turned the camera to the side to move; the
+    // fly-down, which ends on White's view, would turn it back to the wrong player.
+    if (Game::s_player == sideAtStart) PlayCameraState("GoFullDown");
 }
 
 engine::Coroutine PlayerLocal1vs1::ChangeMove(std::string anim) {

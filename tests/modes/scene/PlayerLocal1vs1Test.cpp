@@ -41,6 +41,18 @@ TEST_F(PlayerLocal1vs1Test, CameraFliesDownHalfASecondAfterTheStart) {
     EXPECT_LT(parts.play.camera->transform().position().y, high.y) << "the camera comes down to the board";
 }
 
+TEST_F(PlayerLocal1vs1Test, AMoveBeforeTheFlyDownLeavesTheCameraOnTheSideToMove) {
+    LoadLocal();
+    (void)cameraAnimator().TakePlayedStates();
+    TapPiece(2, 2);
+    Press(MarkerPoint(3, 3));
+    engine->Frame(kFrame);
+    ASSERT_EQ(Game::s_player, "Black");
+    Advance(3.0);
+    EXPECT_EQ(cameraAnimator().TakePlayedStates(), std::vector<std::string>{"ChangeToBlack"});
+    EXPECT_EQ(cameraAnimator().currentStateName(), "ChangeToBlack");
+}
+
 TEST_F(PlayerLocal1vs1Test, AMoveThatPassesTheTurnTurnsTheCameraAndBlocksTapsForHalfASecond) {
     LoadLocal();
     Advance(2.5);  // the opening flight is over
