@@ -6,14 +6,16 @@
 namespace c3d::scenes::parts {
 
 engine::Text& Label(engine::Scene& scene, const std::string& name, engine::UiRect rect, std::string text,
-                    float fontScale, glm::vec4 color, engine::GameObject* parent) {
+                    float fontScale, glm::vec4 color, engine::GameObject* parent, engine::TextAlign align,
+                    int sortOrder) {
     engine::GameObject& object = scene.CreateObject(name, std::string(engine::GameObject::kUntagged), parent);
     auto& label = object.AddComponent<engine::Text>();
     label.rect = rect;
     label.text = std::move(text);
+    label.align = align;
     label.fontScale = fontScale;
     label.color = color;
-    label.sortOrder = 12;
+    label.sortOrder = sortOrder;
     return label;
 }
 

@@ -19,6 +19,7 @@
 #include "presentation/ParticalAnimbalck.h"
 #include "presentation/SelectedSquare.h"
 #include "presentation/VictoryClips.h"
+#include "scenes/ModeSceneParts.h"
 
 namespace c3d::scenes {
 
@@ -48,15 +49,7 @@ protected:
 engine::Text& AddText(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                       engine::UiRect rect, std::string text, engine::TextAlign align,
                       float fontScale = 1.0f, glm::vec4 color = glm::vec4(1.0f)) {
-    engine::GameObject& object = scene.CreateObject(name, std::string(engine::GameObject::kUntagged), parent);
-    auto& label = object.AddComponent<engine::Text>();
-    label.rect = rect;
-    label.text = std::move(text);
-    label.align = align;
-    label.fontScale = fontScale;
-    label.color = color;
-    label.sortOrder = 11;
-    return label;
+    return parts::Label(scene, name, rect, std::move(text), fontScale, color, parent, align, 11);
 }
 
 engine::GameObject& AddPanel(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
