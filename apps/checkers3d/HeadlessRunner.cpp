@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "scenes/SceneNames.h"
+#include "scenes/StartPositions.h"
 
 namespace c3d::headless {
 
@@ -20,6 +21,13 @@ constexpr float kSquareHeight = 0.3f;  // a board square's tap point lies this h
 bool OnScreen(glm::vec2 p, const engine::Screen& screen) {
     return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(screen.width) &&
            p.y <= static_cast<float>(screen.height);
+}
+
+// What an object shows a player in words: its text label, else its button's label.
+std::optional<std::string> ShownText(const engine::GameObject& object) {
+    if (const auto* text = object.GetComponent<engine::Text>()) return text->text;
+    if (const auto* button = object.GetComponent<engine::Button>()) return button->label;
+    return std::nullopt;
 }
 
 std::string Pixels(glm::vec2 p) {
@@ -135,6 +143,12 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
                 error = "load: no scene '" + c.text + "' is registered";
                 return false;
             }
+            if (!c.pieces.empty()) {
+                if (std::string why = scenes::RegisterWithPieces(engine_.registry(), *slot, c.pieces); !why.empty()) {
+                    error = "load: " + why;
+                    return false;
+                }
+            }
             // Between frames is the end of a frame: the load takes place where the frame
             // loop would have made it.
             return engine_.LoadSceneNow(*slot);
@@ -193,6 +207,23 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
             error = "expect-log: no log line since the last dump is '" + c.text + "' (" +
                     std::to_string(sinceDump_.size()) + " lines since then)";
             return false;
+        }
+        case CommandKind::ExpectText: {
+            engine::GameObject* object = engine_.scene().Find(c.key);
+            if (!object) {
+                error = "expect-text: no active object named '" + c.key + "'";
+                return false;
+            }
+            const std::optional<std::string> shown = ShownText(*object);
+            if (!shown) {
+                error = "expect-text: '" + c.key + "' has no text label or button";
+                return false;
+            }
+            if (*shown != c.text) {
+                error = "expect-text: '" + c.key + "' shows '" + *shown + "', not '" + c.text + "'";
+                return false;
+            }
+            return true;
         }
         case CommandKind::Quit: stopped_ = true; return true;
     }

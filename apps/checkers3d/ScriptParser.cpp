@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "scenes/PlayScene.h"
+
 namespace c3d::headless {
 
 namespace {
@@ -94,7 +96,7 @@ struct CommandForm {
     std::string_view usage;
 };
 constexpr CommandForm kCommandForms[] = {
-    {"load", CommandKind::Load, "load SLOT|NAME"},
+    {"load", CommandKind::Load, "load SLOT|NAME [PIECES]"},
     {"frames", CommandKind::Frames, "frames N"},
     {"seconds", CommandKind::Seconds, "seconds S"},
     {"tap", CommandKind::Tap, "tap X Y"},
@@ -109,6 +111,7 @@ constexpr CommandForm kCommandForms[] = {
     {"dump", CommandKind::Dump, "dump [TAG]"},
     {"screenshot", CommandKind::Screenshot, "screenshot PATH"},
     {"expect-log", CommandKind::ExpectLog, "expect-log TEXT"},
+    {"expect-text", CommandKind::ExpectText, "expect-text NAME TEXT"},
     {"quit", CommandKind::Quit, "quit"},
 };
 
@@ -142,6 +145,14 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
 
     switch (c.kind) {
         case CommandKind::Load:
+            // The rest of the line, when given, is a position of the scene's own.
+            if (args == 0) return Fail(usage);
+            c.text = w[1];
+            c.pieces = JoinFrom(w, 2);
+            if (!c.pieces.empty() && !scenes::ParsePieces(c.pieces))
+                return Fail("load: '" + c.pieces + "' is not a list of pieces such as w@2,2 b@3,3 WQ@7,7 BQ@0,0 (" +
+                            usage + ")");
+            break;
         case CommandKind::Screenshot:
             if (!needs(1)) return Fail(usage);
             c.text = w[1];
@@ -206,6 +217,12 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             c.count = *v;
             break;
         }
+        case CommandKind::ExpectText:
+            // One word names the object (quote a name with blanks); the rest is the text.
+            if (args < 2) return Fail(usage);
+            c.key = w[1];
+            c.text = JoinFrom(w, 2);
+            break;
         case CommandKind::SetString:
             if (args < 2) return Fail(usage);
             c.key = w[1];

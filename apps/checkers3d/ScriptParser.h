@@ -15,7 +15,7 @@
 namespace c3d::headless {
 
 enum class CommandKind {
-    Load,        // text: slot number or scene name
+    Load,        // text: slot number or scene name; pieces: a position of its own (or empty)
     Frames,      // count
     Seconds,     // x: seconds of frames
     Tap,         // x, y: screen pixels, bottom-left origin
@@ -30,6 +30,7 @@ enum class CommandKind {
     Dump,        // text: tag filter (empty: every object)
     Screenshot,  // text: output path
     ExpectLog,   // text: the log line
+    ExpectText,  // key: object name; text: what its label must show
     Quit,
 };
 
@@ -40,6 +41,7 @@ struct Command {
     int line = 0;  // 1-based line of the script
     std::string text;
     std::string key;
+    std::string pieces;  // load: the pieces the play scene places instead of its start
     double x = 0.0;
     double y = 0.0;
     std::int64_t count = 0;

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "modes/BoardTap.h"
+#include "modes/TurnRules.h"
 
 namespace c3d {
 
@@ -74,7 +75,9 @@ void PlayerLocal::Move() {
     if (!active || active->removed()) return;  // a marker with no selected piece: nothing to move
     const glm::vec3 piece = active->transform().position();
     const glm::vec3 target = board.GetClickQuad();
+    const int capturesBefore = CapturesSoFar(board);
     board.MovePawnWithoutAnimation({piece.x, piece.z}, {target.x, target.z});
+    const bool captured = CapturesSoFar(board) > capturesBefore;
     const std::string movedName = active->name();
 
     if (Game::s_player == "White") {
@@ -83,7 +86,7 @@ void PlayerLocal::Move() {
         if (board.B_Kill()) {
             board.B_Kill(false);
             board.FindBeating(board.GetClickQuad(), "Black", movedName);
-            if (!(board.B_Kill() && board.A_Kill())) {
+            if (!KeepsTurn(board, captured)) {
                 board.A_Kill(false);
                 PassToComputer();
             }  // else: the capture goes on and White moves again
@@ -100,7 +103,7 @@ void PlayerLocal::Move() {
             board.B_Kill(false);
             board.FindBeating(board.GetClickQuad(), "White", movedName);
         }
-        if (!(couldCapture && board.B_Kill() && board.A_Kill())) {
+        if (!(couldCapture && KeepsTurn(board, captured))) {
             Game::s_player = "White";
             Show(T1, true);
             Show(T2, false);

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "modes/BoardTap.h"
+#include "modes/TurnRules.h"
 
 namespace c3d {
 
@@ -77,7 +78,9 @@ void PlayerLocal1vs1::PassTurn(const std::string& to) {
 void PlayerLocal1vs1::Move() {
     if (!b_Board) return;
     Board& board = *b_Board;
+    const int capturesBefore = CapturesSoFar(board);
     board.MovePawn(board.GetClickQuad());
+    const bool captured = CapturesSoFar(board) > capturesBefore;
     engine::GameObject* active = board.GetActivePawn();
     const std::string movedName = active ? active->name() : std::string();
 
@@ -89,7 +92,7 @@ void PlayerLocal1vs1::Move() {
         if (board.B_Kill()) {
             board.B_Kill(false);
             board.FindBeating(board.GetClickQuad(), enemy, movedName);
-            if (!(board.B_Kill() && board.A_Kill())) {
+            if (!KeepsTurn(board, captured)) {
                 PassTurn(enemy);
                 board.A_Kill(false);
             }  // else: the capture goes on; the same side taps again

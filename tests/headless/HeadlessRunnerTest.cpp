@@ -50,7 +50,10 @@ void BuildTiny(engine::Scene& scene) {
     engine::GameObject& play = scene.CreateObject("Play");
     auto& button = play.AddComponent<engine::Button>();
     button.rect = {0.8f, 0.05f, 0.15f, 0.1f};
+    button.label = "Play";
     button.AddListener([] { engine::Log::Info("clicked Play"); });
+    auto& caption = scene.CreateObject("Caption").AddComponent<engine::Text>();
+    caption.text = "Your move";
 
     Probe& keys = scene.CreateObject("Keys").AddComponent<Probe>();
     keys.onUpdate = [held = 0](Probe& self) mutable {
@@ -181,6 +184,10 @@ TEST_F(HeadlessRunnerTest, SeedMakesDrawsRepeatable) {
     EXPECT_EQ(LogTexts(dumps[0]).size(), 1u);
 }
 
+TEST_F(HeadlessRunnerTest, ExpectTextReadsLabelsAndButtons) {
+    EXPECT_EQ(Run("expect-text Caption Your move\nexpect-text Play Play\n"), 0) << err.str();
+}
+
 TEST_F(HeadlessRunnerTest, LoadByNameOrSlotSwitchesScenes) {
     ASSERT_EQ(Run("load Bare\ndump\nload 5\ndump\n"), 0) << err.str();
     const auto dumps = Dumps();
@@ -210,6 +217,13 @@ const FailingScript kFailingScripts[] = {
     {"the square in view of that camera is fine until the log is asked", "load Low\ntap-square 3 3\nexpect-log x\n",
      "t.txt:3: expect-log:"},
     {"a screenshot without a GL context", "screenshot a.png\n", "t.txt:1: screenshot: this run has no GL context"},
+    {"a position for a scene that is no play scene", "load Tiny w@0,0\n",
+     "t.txt:1: load: slot 5 holds no checkers play scene"},
+    {"a label that shows something else", "expect-text Caption Your turn\n",
+     "t.txt:1: expect-text: 'Caption' shows 'Your move', not 'Your turn'"},
+    {"a hidden object's text does not count", "expect-text Spare x\n",
+     "t.txt:1: expect-text: no active object named 'Spare'"},
+    {"an object without words", "expect-text Piece x\n", "t.txt:1: expect-text: 'Piece' has no text label or button"},
 };
 
 TEST_F(HeadlessRunnerTest, FailingCommandsEndTheScriptWithExitOneAndTheLine) {

@@ -21,6 +21,7 @@ struct GoodLine {
 const GoodLine kGoodLines[] = {
     {"load 2", CommandKind::Load, "2"},
     {"load MainManu", CommandKind::Load, "MainManu"},
+    {"load AI w@2,2  b@3,3 WQ@7,7", CommandKind::Load, "AI"},
     {"frames 0", CommandKind::Frames, "", "", 0, 0, 0},
     {"  frames 120   # two seconds", CommandKind::Frames, "", "", 0, 0, 120},
     {"seconds 1.5", CommandKind::Seconds, "", "", 1.5},
@@ -42,6 +43,10 @@ const GoodLine kGoodLines[] = {
     {"expect-log Green Win", CommandKind::ExpectLog, "Green Win"},
     {"expect-log \"kill = \"", CommandKind::ExpectLog, "kill = "},
     {"expect-log \"say \\\"hi\\\"\"", CommandKind::ExpectLog, "say \"hi\""},
+    {"expect-text ResultWhite Winner", CommandKind::ExpectText, "Winner", "ResultWhite"},
+    {"expect-text EndReason 15 moves each without a capture", CommandKind::ExpectText,
+     "15 moves each without a capture", "EndReason"},
+    {"expect-text \"Main Label\" two  words", CommandKind::ExpectText, "two words", "Main Label"},
     {"quit", CommandKind::Quit},
 };
 
@@ -61,6 +66,15 @@ TEST(ScriptParser, GoodLinesGiveTheirCommand) {
         EXPECT_EQ(c.row, g.row) << g.line;
         EXPECT_EQ(c.seed, g.seed) << g.line;
     }
+}
+
+TEST(ScriptParser, LoadKeepsAPositionOfItsOwn) {
+    const auto plain = c3d::headless::ParseLine("load Local", 1);
+    ASSERT_TRUE(plain.command.has_value());
+    EXPECT_EQ(plain.command->pieces, "");
+    const auto placed = c3d::headless::ParseLine("load AI w@2,2  b@3,3", 1);
+    ASSERT_TRUE(placed.command.has_value()) << placed.error;
+    EXPECT_EQ(placed.command->pieces, "w@2,2 b@3,3");
 }
 
 TEST(ScriptParser, BlankAndCommentLinesAreNothing) {
@@ -103,9 +117,12 @@ const BadLine kBadLines[] = {
     {"seed -3", "not a whole number"},
     {"load", "usage: load SLOT|NAME"},
     {"load Main Menu", "usage: load SLOT|NAME"},
+    {"load AI w@2,2 b@8,3", "'w@2,2 b@8,3' is not a list of pieces"},
+    {"load AI w@2,2 x@3,3", "is not a list of pieces"},
     {"dump a b", "usage: dump [TAG]"},
     {"screenshot", "usage: screenshot PATH"},
     {"quit now", "usage: quit"},
+    {"expect-text ResultWhite", "usage: expect-text NAME TEXT"},
     {"expect-log \"unterminated", "unterminated quoted word"},
     {"expect-log \"a\"b", "followed by a blank"},
 };

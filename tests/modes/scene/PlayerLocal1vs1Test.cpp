@@ -161,6 +161,23 @@ TEST_F(PlayerLocal1vs1Test, ContinuedCaptureKeepsTheSideIndicatorsAndCamera) {
     EXPECT_TRUE(T2());
 }
 
+TEST_F(PlayerLocal1vs1Test, APlainStepInAKeptTurnPassesTheTurnEvenNextToAPieceItCouldJump) {
+    // White may go on from (4,4) after (2,2)x(4,4); the man on (6,0) steps to (7,1) instead,
+    // next to (6,2) which it could jump. Only a capture by the moved piece keeps the turn.
+    LoadLocal("w@2,2 b@3,3 b@5,5 w@6,0 b@6,2 b@0,6");
+    Advance(2.5);
+    TapPiece(2, 2);
+    TapMarker(4, 4);
+    ASSERT_EQ(Game::s_player, "White");
+    Settle();
+    TapPiece(6, 0);
+    TapMarker(7, 1);
+    EXPECT_EQ(Game::s_player, "Black") << "a plain step never keeps the turn";
+    EXPECT_FALSE(board().A_Kill());
+    EXPECT_FALSE(T1());
+    EXPECT_TRUE(T2());
+}
+
 TEST_F(PlayerLocal1vs1Test, BlacksContinuedCaptureWorksTheSameWay) {
     LoadLocal("w@0,0 b@5,5 w@4,4 w@2,2 w@7,1");
     Advance(2.5);

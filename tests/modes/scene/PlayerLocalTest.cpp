@@ -123,6 +123,24 @@ TEST_F(PlayerLocalTest, ContinuedCaptureKeepsWhitesTurnAndNoComputerMove) {
     EXPECT_TRUE(Thinking());
 }
 
+TEST_F(PlayerLocalTest, APlainStepInAKeptTurnPassesTheTurnEvenNextToAPieceItCouldJump) {
+    // After (2,2)x(4,4) White may go on from (4,4); instead the man on (6,0) steps to (7,1),
+    // from where it could jump (6,2). The earlier capture must not keep the turn for that step.
+    LoadAi("w@2,2 b@3,3 b@5,5 w@6,0 b@6,2 b@0,6");
+    TapPiece(2, 2);
+    TapMarker(4, 4);
+    ASSERT_EQ(Game::s_player, "White") << "the capture can go on";
+    ASSERT_TRUE(board().A_Kill());
+
+    TapPiece(6, 0);
+    TapMarker(7, 1);
+    ASSERT_NE(PieceOn(7, 1), nullptr);
+    EXPECT_EQ(Game::s_player, "Black") << "a plain step never keeps the turn";
+    EXPECT_FALSE(board().A_Kill());
+    EXPECT_TRUE(T2());
+    EXPECT_TRUE(Thinking());
+}
+
 TEST_F(PlayerLocalTest, SetPlayerColourBlackBlocksTapsUntilWhiteIsBack) {
     LoadAi();
     controller().SetPlayerColour("Black");
