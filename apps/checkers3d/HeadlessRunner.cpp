@@ -112,6 +112,38 @@ void HeadlessRunner::tapAt(glm::vec2 screen) {
     RunFrames(1);
 }
 
+void HeadlessRunner::dragAlong(glm::vec2 from, glm::vec2 to, std::int64_t steps) {
+    engine::Input& input = engine_.input();
+    input.queuePointerPosition(from);
+    input.queueButtonDown(0);
+    RunFrames(1);
+    for (std::int64_t i = 1; i <= steps; ++i) {
+        const float u = static_cast<float>(i) / static_cast<float>(steps);
+        input.queuePointerPosition(i == steps ? to : from + (to - from) * u);
+        RunFrames(1);
+    }
+    // The release has a frame of its own: a move and a release latched together would not be
+    // seen as a move while held.
+    input.queueButtonUp(0);
+    RunFrames(1);
+}
+
+void HeadlessRunner::touchFrames(std::vector<std::vector<engine::Touch>> frames) {
+    engine::Input& input = engine_.input();
+    input.setTouchSupported(true);
+    const int emulated = frames.empty() || frames.front().empty() ? -1 : frames.front().front().fingerId;
+    for (std::vector<engine::Touch>& frame : frames) {
+        for (const engine::Touch& t : frame) {
+            if (t.fingerId != emulated) continue;
+            input.queuePointerPosition(t.position);
+            if (t.phase == engine::TouchPhase::Began) input.queueButtonDown(0);
+            if (t.phase == engine::TouchPhase::Ended) input.queueButtonUp(0);
+        }
+        input.queueTouches(std::move(frame));
+        RunFrames(1);
+    }
+}
+
 nlohmann::ordered_json HeadlessRunner::Dump(std::string_view tag) {
     collectLog();
     nlohmann::ordered_json objects = nlohmann::ordered_json::array();
@@ -226,6 +258,41 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
             return true;
         }
         case CommandKind::Quit: stopped_ = true; return true;
+        case CommandKind::Drag:
+            dragAlong({static_cast<float>(c.x), static_cast<float>(c.y)},
+                      {static_cast<float>(c.x2), static_cast<float>(c.y2)}, c.count);
+            return true;
+        case CommandKind::Wheel:
+            engine_.input().queueWheel({0.0f, static_cast<float>(c.x)});
+            RunFrames(1);
+            return true;
+        case CommandKind::TouchTap: {
+            const glm::vec2 p{static_cast<float>(c.x), static_cast<float>(c.y)};
+            const engine::FingerStroke finger{0, p, p};
+            touchFrames(engine::StrokeFrames({&finger, 1}, 0));
+            RunFrames(1);  // the frame after the lift, as `tap` has one after its release
+            return true;
+        }
+        case CommandKind::TouchDrag: {
+            const engine::FingerStroke finger{0,
+                                              {static_cast<float>(c.x), static_cast<float>(c.y)},
+                                              {static_cast<float>(c.x2), static_cast<float>(c.y2)}};
+            touchFrames(engine::StrokeFrames({&finger, 1}, static_cast<int>(c.count)));
+            return true;
+        }
+        case CommandKind::Pinch: {
+            const glm::vec2 centre{static_cast<float>(c.x), static_cast<float>(c.y)};
+            const auto start = engine::FingersAround(centre, static_cast<float>(c.from), 0.0f);
+            const auto end = engine::FingersAround(centre, static_cast<float>(c.to), 0.0f);
+            const engine::FingerStroke fingers[] = {{0, start[0], end[0]}, {1, start[1], end[1]}};
+            touchFrames(engine::StrokeFrames(fingers, static_cast<int>(c.count)));
+            return true;
+        }
+        case CommandKind::Twist:
+            touchFrames(engine::TwistFrames({static_cast<float>(c.x), static_cast<float>(c.y)},
+                                            static_cast<float>(c.distance), static_cast<float>(c.from),
+                                            static_cast<float>(c.to), static_cast<int>(c.count)));
+            return true;
     }
     return true;
 }

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ScriptParser.h"
+#include "engine/FingerStrokes.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -71,6 +72,11 @@ public:
 private:
     bool execute(const Command& command, std::string& error);
     void tapAt(glm::vec2 screen);
+    // The primary button down at `from`, `steps` frames of even moves, up at `to`.
+    void dragAlong(glm::vec2 from, glm::vec2 to, std::int64_t steps);
+    // Runs one frame per touch list, as a touch screen reports them, with the pointer following
+    // the first finger as SDL (and a browser) emulate a mouse from touches.
+    void touchFrames(std::vector<std::vector<engine::Touch>> frames);
     void collectLog();
 
     engine::Engine& engine_;

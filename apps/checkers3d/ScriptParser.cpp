@@ -113,9 +113,40 @@ constexpr CommandForm kCommandForms[] = {
     {"expect-log", CommandKind::ExpectLog, "expect-log TEXT"},
     {"expect-text", CommandKind::ExpectText, "expect-text NAME TEXT"},
     {"quit", CommandKind::Quit, "quit"},
+    {"drag", CommandKind::Drag, "drag X1 Y1 X2 Y2 FRAMES"},
+    {"wheel", CommandKind::Wheel, "wheel N"},
+    {"touch-tap", CommandKind::TouchTap, "touch-tap X Y"},
+    {"touch-drag", CommandKind::TouchDrag, "touch-drag X1 Y1 X2 Y2 FRAMES"},
+    {"pinch", CommandKind::Pinch, "pinch X Y D1 D2 FRAMES"},
+    {"twist", CommandKind::Twist, "twist X Y D A1 A2 FRAMES"},
 };
 
 LineResult Fail(std::string what) { return LineResult{std::nullopt, std::move(what)}; }
+
+// The first `count` numbers after a gesture's name, or the reason they are not numbers.
+std::optional<std::vector<double>> GestureNumbers(const std::vector<std::string>& w, std::size_t count,
+                                                  std::string& error) {
+    std::vector<double> out;
+    for (std::size_t i = 1; i <= count && i < w.size(); ++i) {
+        const auto v = ParseNumber(w[i]);
+        if (!v) {
+            error = w[0] + ": '" + w[i] + "' is not a number";
+            return std::nullopt;
+        }
+        out.push_back(*v);
+    }
+    return out;
+}
+
+// A gesture's frame count: its last word, a whole number from 1 up.
+std::optional<std::int64_t> GestureFrames(const std::vector<std::string>& w, std::string& error) {
+    const auto n = ParseInteger(w.back());
+    if (!n || *n < 1 || *n > kMaxGestureFrames) {
+        error = w[0] + ": FRAMES '" + w.back() + "' is not a whole number from 1 to " + std::to_string(kMaxGestureFrames);
+        return std::nullopt;
+    }
+    return n;
+}
 
 }  // namespace
 
@@ -223,6 +254,48 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             c.key = w[1];
             c.text = JoinFrom(w, 2);
             break;
+        case CommandKind::Wheel: {
+            if (!needs(1)) return Fail(usage);
+            const auto n = ParseNumber(w[1]);
+            if (!n || std::fabs(*n) > kMaxWheel)
+                return Fail("wheel: '" + w[1] + "' is not a number of scroll units from -10000 to 10000");
+            c.x = *n;
+            break;
+        }
+        case CommandKind::TouchTap:
+        case CommandKind::Drag:
+        case CommandKind::TouchDrag:
+        case CommandKind::Pinch:
+        case CommandKind::Twist: {
+            const bool tap = c.kind == CommandKind::TouchTap;
+            const std::size_t wanted = tap ? 2 : c.kind == CommandKind::Twist ? 6 : 5;
+            if (!needs(wanted)) return Fail(usage);
+            std::string error;
+            const auto n = GestureNumbers(w, tap ? wanted : wanted - 1, error);
+            if (!n) return Fail(error);
+            if (!tap) {
+                const auto frames = GestureFrames(w, error);
+                if (!frames) return Fail(error);
+                c.count = *frames;
+            }
+            const std::vector<double>& v = *n;
+            c.x = v[0];
+            c.y = v[1];
+            if (c.kind == CommandKind::Drag || c.kind == CommandKind::TouchDrag) {
+                c.x2 = v[2];
+                c.y2 = v[3];
+            } else if (c.kind == CommandKind::Pinch) {
+                c.from = v[2];
+                c.to = v[3];
+                if (c.from <= 0.0 || c.to <= 0.0) return Fail("pinch: the finger distances must be above 0 pixels");
+            } else if (c.kind == CommandKind::Twist) {
+                c.distance = v[2];
+                c.from = v[3];
+                c.to = v[4];
+                if (c.distance <= 0.0) return Fail("twist: the finger distance must be above 0 pixels");
+            }
+            break;
+        }
         case CommandKind::SetString:
             if (args < 2) return Fail(usage);
             c.key = w[1];

@@ -32,6 +32,13 @@ enum class CommandKind {
     ExpectLog,   // text: the log line
     ExpectText,  // key: object name; text: what its label must show
     Quit,
+    // Gestures, through the input queues a device feeds:
+    Drag,        // x, y -> x2, y2 over count frames: primary button held
+    Wheel,       // x: scroll units (up is positive)
+    TouchTap,    // x, y: one finger down and up
+    TouchDrag,   // x, y -> x2, y2 over count frames: one finger
+    Pinch,       // two fingers about (x, y) on a level line, from `from` to `to` pixels apart
+    Twist,       // two fingers `distance` apart about (x, y), their line turned from `from` to `to` degrees
 };
 
 [[nodiscard]] std::string_view toString(CommandKind kind);
@@ -42,8 +49,13 @@ struct Command {
     std::string text;
     std::string key;
     std::string pieces;  // load: the pieces the play scene places instead of its start
-    double x = 0.0;
+    double x = 0.0;  // a screen point (tap, a stroke's start, a gesture's centre); seconds; wheel units
     double y = 0.0;
+    double x2 = 0.0;  // drag, touch-drag: the end point
+    double y2 = 0.0;
+    double from = 0.0;  // pinch: finger distances in pixels; twist: angles in degrees
+    double to = 0.0;
+    double distance = 0.0;  // twist: the distance between the fingers
     std::int64_t count = 0;
     std::int64_t row = 0;
     std::uint64_t seed = 0;
@@ -72,5 +84,7 @@ struct ScriptResult {
 inline constexpr std::int64_t kMaxFrames = 10'000'000;
 inline constexpr double kMaxSeconds = 100'000.0;
 inline constexpr std::int64_t kMaxSquare = 15;
+inline constexpr std::int64_t kMaxGestureFrames = 100'000;
+inline constexpr double kMaxWheel = 10'000.0;
 
 }  // namespace c3d::headless

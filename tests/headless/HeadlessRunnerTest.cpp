@@ -270,6 +270,105 @@ TEST_F(HeadlessRunnerTest, CoveredObjectIsReportedAndTheTapGoesToWhatCoversIt) {
     EXPECT_TRUE(LogTexts(dumps[0]).empty()) << "the lid has no listener; the piece must not hear the tap";
 }
 
+// What the game reads of the pointer and the touches in one frame.
+struct InputFrame {
+    glm::vec2 pointer{0.0f};
+    bool down = false, held = false, up = false;
+    float wheel = 0.0f;
+    std::vector<engine::Touch> touches;
+};
+
+class GestureTest : public HeadlessRunnerTest {
+protected:
+    void SetUp() override {
+        HeadlessRunnerTest::SetUp();
+        engine.scene().CreateObject("Recorder").AddComponent<Probe>().onUpdate = [this](Probe& self) {
+            const engine::Input& in = self.engine().input();
+            seen.push_back({in.mousePosition(), in.GetMouseButtonDown(0), in.GetMouseButton(0),
+                            in.GetMouseButtonUp(0), in.mouseScrollDelta().y, in.touches()});
+        };
+        Run("frames 1\n");  // the recorder's start
+        seen.clear();
+    }
+    std::vector<InputFrame> seen;
+};
+
+TEST_F(GestureTest, DragHoldsThePrimaryButtonAndMovesInEvenSteps) {
+    ASSERT_EQ(Run("drag 100 50 400 350 3\n"), 0) << err.str();
+    ASSERT_EQ(seen.size(), 5u) << "press, three steps, release";
+    const glm::vec2 expected[] = {{100, 50}, {200, 150}, {300, 250}, {400, 350}, {400, 350}};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_FLOAT_EQ(seen[i].pointer.x, expected[i].x) << "frame " << i;
+        EXPECT_FLOAT_EQ(seen[i].pointer.y, expected[i].y) << "frame " << i;
+        EXPECT_EQ(seen[i].down, i == 0) << "frame " << i;
+        EXPECT_EQ(seen[i].held, i < 4) << "frame " << i << ": held from the press until the release";
+        EXPECT_EQ(seen[i].up, i == 4) << "frame " << i << ": the release has a frame of its own";
+        EXPECT_TRUE(seen[i].touches.empty());
+    }
+}
+
+TEST_F(GestureTest, WheelScrollsInOneFrame) {
+    ASSERT_EQ(Run("wheel 2.5\nwheel -1\n"), 0) << err.str();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FLOAT_EQ(seen[0].wheel, 2.5f);
+    EXPECT_FLOAT_EQ(seen[1].wheel, -1.0f);
+    EXPECT_FALSE(seen[0].down || seen[0].held);
+}
+
+TEST_F(GestureTest, OneFingerStrokesReportPhasesAndEmulateThePointer) {
+    ASSERT_EQ(Run("touch-drag 10 20 50 20 2\n"), 0) << err.str();
+    EXPECT_TRUE(engine.input().touchSupported());
+    ASSERT_EQ(seen.size(), 4u);
+    const engine::TouchPhase phases[] = {engine::TouchPhase::Began, engine::TouchPhase::Moved,
+                                         engine::TouchPhase::Moved, engine::TouchPhase::Ended};
+    const float xs[] = {10, 30, 50, 50};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        ASSERT_EQ(seen[i].touches.size(), 1u) << "frame " << i;
+        const engine::Touch& t = seen[i].touches[0];
+        EXPECT_EQ(t.phase, phases[i]) << "frame " << i;
+        EXPECT_FLOAT_EQ(t.position.x, xs[i]) << "frame " << i;
+        EXPECT_FLOAT_EQ(t.deltaPosition.x, i == 1 || i == 2 ? 20.0f : 0.0f) << "frame " << i;
+        // A touch screen's first finger also drives the pointer, as SDL reports it.
+        EXPECT_FLOAT_EQ(seen[i].pointer.x, xs[i]) << "frame " << i;
+        EXPECT_EQ(seen[i].down, i == 0);
+        EXPECT_EQ(seen[i].up, i == 3);
+    }
+
+    seen.clear();
+    ASSERT_EQ(Run("touch-tap 70 80\n"), 0) << err.str();
+    ASSERT_EQ(seen.size(), 3u) << "down, up, and the frame after";
+    EXPECT_EQ(seen[0].touches.at(0).phase, engine::TouchPhase::Began);
+    EXPECT_EQ(seen[1].touches.at(0).phase, engine::TouchPhase::Ended);
+    EXPECT_TRUE(seen[2].touches.empty()) << "a lifted finger is gone";
+    EXPECT_TRUE(seen[0].down && seen[1].up);
+}
+
+TEST_F(GestureTest, PinchAndTwistMoveTwoFingers) {
+    ASSERT_EQ(Run("pinch 640 360 100 150 1\n"), 0) << err.str();
+    ASSERT_EQ(seen.size(), 3u);
+    auto gap = [](const InputFrame& f) { return glm::distance(f.touches.at(0).position, f.touches.at(1).position); };
+    EXPECT_FLOAT_EQ(gap(seen[0]), 100.0f);
+    EXPECT_FLOAT_EQ(gap(seen[1]), 150.0f);
+    EXPECT_EQ(seen[1].touches[0].phase, engine::TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(seen[1].touches[1].deltaPosition.x, 25.0f) << "each finger moves half the spread";
+    EXPECT_FLOAT_EQ(seen[1].touches[0].position.y, 360.0f) << "on a level line";
+    EXPECT_FLOAT_EQ(seen[1].pointer.x, seen[1].touches[0].position.x) << "the pointer follows the first finger";
+
+    seen.clear();
+    ASSERT_EQ(Run("twist 640 360 200 350 370 2\n"), 0) << err.str();
+    ASSERT_EQ(seen.size(), 4u);
+    auto angle = [](const InputFrame& f) {
+        const glm::vec2 v = f.touches.at(1).position - f.touches.at(0).position;
+        return glm::degrees(std::atan2(v.y, v.x));
+    };
+    EXPECT_NEAR(angle(seen[0]), -10.0f, 1e-3f);
+    EXPECT_NEAR(angle(seen[1]), 0.0f, 1e-3f) << "turned in even steps through the 0/360 line";
+    EXPECT_NEAR(angle(seen[2]), 10.0f, 1e-3f);
+    EXPECT_NEAR(gap(seen[1]), 200.0f, 1e-3f) << "the fingers keep their distance while they turn";
+    EXPECT_NEAR(glm::distance((seen[2].touches[0].position + seen[2].touches[1].position) * 0.5f,
+                              glm::vec2(640, 360)), 0.0f, 1e-3f);
+}
+
 struct SecondsCase {
     float frameTime;
     double seconds;

@@ -50,6 +50,44 @@ const GoodLine kGoodLines[] = {
     {"quit", CommandKind::Quit},
 };
 
+// The gestures carry more numbers than the table above has room for.
+struct GestureLine {
+    const char* line;
+    CommandKind kind;
+    double x, y, x2, y2, from, to, distance;
+    std::int64_t frames;
+};
+const GestureLine kGestureLines[] = {
+    {"drag 100 200 1380.5 200 30", CommandKind::Drag, 100, 200, 1380.5, 200, 0, 0, 0, 30},
+    {"drag 5 5 5 5 1", CommandKind::Drag, 5, 5, 5, 5, 0, 0, 0, 1},
+    {"wheel 3", CommandKind::Wheel, 3, 0, 0, 0, 0, 0, 0, 0},
+    {"wheel -0.5", CommandKind::Wheel, -0.5, 0, 0, 0, 0, 0, 0, 0},
+    {"touch-tap 640 360", CommandKind::TouchTap, 640, 360, 0, 0, 0, 0, 0, 0},
+    {"touch-drag 10 20 30 -40 4", CommandKind::TouchDrag, 10, 20, 30, -40, 0, 0, 0, 4},
+    {"pinch 640 360 100 150 5", CommandKind::Pinch, 640, 360, 0, 0, 100, 150, 0, 5},
+    {"twist 640 360 200 355 365 2", CommandKind::Twist, 640, 360, 0, 0, 355, 365, 200, 2},
+    {"twist 0 0 50 -10 10 1  # clockwise, then back", CommandKind::Twist, 0, 0, 0, 0, -10, 10, 50, 1},
+};
+
+TEST(ScriptParser, GestureLinesGiveTheirNumbers) {
+    for (const GestureLine& g : kGestureLines) {
+        const auto r = c3d::headless::ParseLine(g.line, 3);
+        ASSERT_TRUE(r.error.empty()) << g.line << ": " << r.error;
+        ASSERT_TRUE(r.command.has_value()) << g.line;
+        const auto& c = *r.command;
+        EXPECT_EQ(c.kind, g.kind) << g.line;
+        EXPECT_EQ(c.line, 3) << g.line;
+        EXPECT_DOUBLE_EQ(c.x, g.x) << g.line;
+        EXPECT_DOUBLE_EQ(c.y, g.y) << g.line;
+        EXPECT_DOUBLE_EQ(c.x2, g.x2) << g.line;
+        EXPECT_DOUBLE_EQ(c.y2, g.y2) << g.line;
+        EXPECT_DOUBLE_EQ(c.from, g.from) << g.line;
+        EXPECT_DOUBLE_EQ(c.to, g.to) << g.line;
+        EXPECT_DOUBLE_EQ(c.distance, g.distance) << g.line;
+        EXPECT_EQ(c.count, g.frames) << g.line;
+    }
+}
+
 TEST(ScriptParser, GoodLinesGiveTheirCommand) {
     for (const GoodLine& g : kGoodLines) {
         const auto r = c3d::headless::ParseLine(g.line, 7);
@@ -125,6 +163,23 @@ const BadLine kBadLines[] = {
     {"expect-text ResultWhite", "usage: expect-text NAME TEXT"},
     {"expect-log \"unterminated", "unterminated quoted word"},
     {"expect-log \"a\"b", "followed by a blank"},
+    {"drag 1 2 3 4", "usage: drag X1 Y1 X2 Y2 FRAMES"},
+    {"drag 1 2 3 4 5 6", "usage: drag X1 Y1 X2 Y2 FRAMES"},
+    {"drag 1 two 3 4 5", "drag: 'two' is not a number"},
+    {"drag 1 2 3 4 0", "drag: FRAMES '0' is not a whole number from 1 to 100000"},
+    {"drag 1 2 3 4 2.5", "FRAMES '2.5'"},
+    {"drag 1 2 3 nan 5", "'nan' is not a number"},
+    {"wheel", "usage: wheel N"},
+    {"wheel up", "wheel: 'up' is not a number of scroll units"},
+    {"wheel 20000", "from -10000 to 10000"},
+    {"touch-tap 1", "usage: touch-tap X Y"},
+    {"touch-drag 1 2 3 4 100001", "from 1 to 100000"},
+    {"pinch 1 2 3 4", "usage: pinch X Y D1 D2 FRAMES"},
+    {"pinch 640 360 0 100 5", "finger distances must be above 0"},
+    {"pinch 640 360 100 -1 5", "finger distances must be above 0"},
+    {"twist 640 360 100 0 5", "usage: twist X Y D A1 A2 FRAMES"},
+    {"twist 640 360 0 0 10 5", "finger distance must be above 0"},
+    {"twist 640 360 100 0 inf 5", "'inf' is not a number"},
 };
 
 TEST(ScriptParser, BadLinesSayWhatIsWrong) {
