@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "desktop/DesktopSession.h"
-#include "desktop/Renderer.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "render/Renderer.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneTable.h"
 
@@ -60,7 +60,7 @@ bool run(const SceneCase& scene, int frames, bool profilePasses) {
     float restY = 0.0f;
     using Clock = std::chrono::steady_clock;
     std::vector<double> ms;
-    std::array<double, static_cast<std::size_t>(c3d::desktop::Pass::Count)> passSum{};
+    std::array<double, static_cast<std::size_t>(c3d::render::Pass::Count)> passSum{};
     const int warmup = 60;  // shaders are built and the confetti reaches its steady amount
     for (int n = 0; n < warmup + frames; ++n) {
         if (scene.movePiece && !moving) {
@@ -95,7 +95,7 @@ bool run(const SceneCase& scene, int frames, bool profilePasses) {
     if (profilePasses) {
         std::printf("  mean ms:");
         for (std::size_t i = 0; i < passSum.size(); ++i)
-            std::printf(" %s %.2f", c3d::desktop::kPassNames[i], passSum[i] / static_cast<double>(ms.size()));
+            std::printf(" %s %.2f", c3d::render::kPassNames[i], passSum[i] / static_cast<double>(ms.size()));
         std::printf("\n");
     }
     return true;

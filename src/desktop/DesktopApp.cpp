@@ -6,9 +6,9 @@
 #include <SDL.h>
 
 #include "desktop/DesktopSession.h"
-#include "desktop/Renderer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "render/Renderer.h"
 
 namespace c3d::desktop {
 

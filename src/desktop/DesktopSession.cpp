@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "desktop/Renderer.h"
 #include "desktop/SdlAudioOutput.h"
 #include "desktop/UiRenderer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "render/Renderer.h"
 
 namespace c3d::desktop {
 
@@ -25,10 +25,10 @@ std::unique_ptr<DesktopSession> DesktopSession::Open(engine::Engine& engine, con
     wo.msaaOnSoftware = options.msaaOnSoftware;
     s->window_ = GlWindow::Open(wo, error);
     if (!s->window_) return nullptr;
-    s->renderer_ = Renderer::Create(error);
+    s->renderer_ = render::Renderer::Create(error);
     if (!s->renderer_) return nullptr;
     s->ui_ = std::make_unique<UiRenderer>(s->window_->sdl(), s->window_->glContext(), s->input_);
-    s->renderer_->setUi(s->ui_.get());
+    s->renderer_->setOverlay(s->ui_.get());
     if (options.audio) {
         s->audio_ = std::make_unique<SdlAudioOutput>();
         engine.audio().setOutput(s->audio_.get());

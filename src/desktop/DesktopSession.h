@@ -15,9 +15,12 @@ namespace engine {
 class Engine;
 }
 
+namespace c3d::render {
+class Renderer;
+}
+
 namespace c3d::desktop {
 
-class Renderer;
 class SdlAudioOutput;
 class UiRenderer;
 
@@ -55,7 +58,7 @@ public:
     [[nodiscard]] bool quitRequested() const { return quit_; }
 
     [[nodiscard]] GlWindow& window() { return *window_; }
-    [[nodiscard]] Renderer& renderer() { return *renderer_; }
+    [[nodiscard]] render::Renderer& renderer() { return *renderer_; }
     [[nodiscard]] SdlAudioOutput* audio() { return audio_.get(); }
     [[nodiscard]] InputMapper& input() { return input_; }
 
@@ -69,7 +72,7 @@ private:
 
     engine::Engine& engine_;
     std::unique_ptr<GlWindow> window_;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<SdlAudioOutput> audio_;
     InputMapper input_;

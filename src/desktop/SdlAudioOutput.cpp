@@ -7,7 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "desktop/ClipSynth.h"
+#include "engine/ClipSynth.h"
 #include "engine/Log.h"
 
 namespace c3d::desktop {
@@ -42,7 +42,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 SdlAudioOutput::Clip* SdlAudioOutput::clipFor(const std::string& name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
-    const std::vector<float> mono = SynthesizeClip(name, frequency_);
+    const std::vector<float> mono = engine::SynthesizeClip(name, frequency_);
     // Convert to the device's format with SDL (it opened S16 but may have changed channels).
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, frequency_, format_, static_cast<Uint8>(channels_), frequency_) < 0)

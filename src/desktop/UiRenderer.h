@@ -20,6 +20,8 @@
 
 #include <glm/glm.hpp>
 
+#include "render/Renderer.h"
+
 struct SDL_Window;
 union SDL_Event;
 struct ImFont;
@@ -36,17 +38,17 @@ class InputMapper;
 inline constexpr const char* kUiFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* kUiBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-class UiRenderer {
+class UiRenderer final : public render::Overlay {
 public:
     // Needs the window's GL context current. `pointer` (not owned) supplies the pointer state.
     UiRenderer(SDL_Window* window, void* glContext, const InputMapper& pointer);
-    ~UiRenderer();
+    ~UiRenderer() override;
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     void ProcessEvent(const SDL_Event& event);
     // One ImGui frame over the current GL framebuffer (called at the end of the renderer's frame).
-    void Draw(engine::Engine& engine);
+    void Draw(engine::Engine& engine) override;
     // Runs the widget calls queued by the last Draw; widgets removed meanwhile are skipped.
     void ApplyActions(engine::Engine& engine);
     // A text field has the keyboard: keys are not the game's.

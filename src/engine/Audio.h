@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// A sound by name. The desktop port synthesises the names it knows ("move", "win", "click", …).
+// A sound by name. The front ends synthesise the names they know ("move", "win", "click", …;
+// see ClipSynth.h).
 struct AudioClip {
     std::string name;
 };

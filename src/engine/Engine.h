@@ -37,7 +37,7 @@ struct Screen {
     int height = 720;
 };
 
-// Draws a frame; the desktop renderer implements it. Called in step 7 of Frame().
+// Draws a frame; the renderer (src/render) implements it. Called in step 7 of Frame().
 class RenderPort {
 public:
     virtual ~RenderPort() = default;

@@ -8,13 +8,13 @@
 
 #include "GlTestSupport.h"
 #include "desktop/DesktopApp.h"
-#include "desktop/Renderer.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ImageEffect.h"
 #include "engine/Physics.h"
 #include "engine/Ui.h"
 #include "engine/Visuals.h"
+#include "render/Renderer.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneTable.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-namespace c3d::desktop {
+namespace engine {
 
 [[nodiscard]] std::vector<float> SynthesizeClip(std::string_view name, int sampleRate);
 
-}  // namespace c3d::desktop
+}  // namespace engine

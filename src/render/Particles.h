@@ -9,13 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "desktop/FlatVertex.h"
+#include "render/FlatVertex.h"
 
 namespace engine {
 class Scene;
 }
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 class ParticleSystem {
 public:
@@ -45,4 +45,4 @@ private:
     std::unordered_map<std::uint64_t, EmitterState> emitters_;
 };
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

@@ -1,15 +1,20 @@
 #pragma once
 // The renderer's GLSL programs. Sources are written once for both desktop GL 3.3 core and
-// GLES 3.0: only the version line differs (kGlslVersion), precision statements are legal in
-// both. Full-screen passes draw one triangle from gl_VertexID (no vertex buffer).
+// GLSL ES 3.0 (WebGL 2): only the version line differs (kGlslVersion, chosen by the build),
+// precision statements are legal in both. Full-screen passes draw one triangle from
+// gl_VertexID (no vertex buffer).
 #include <string>
 #include <string_view>
 
-#include <epoxy/gl.h>
+#include "render/Gl.h"
 
-namespace c3d::desktop {
+namespace c3d::render {
 
-inline constexpr std::string_view kGlslVersion = "#version 330 core\n";  // GLES: "#version 300 es\n"
+#if defined(__EMSCRIPTEN__)
+inline constexpr std::string_view kGlslVersion = "#version 300 es\n";
+#else
+inline constexpr std::string_view kGlslVersion = "#version 330 core\n";
+#endif
 
 namespace shaders {
 extern const char* const kLitVertex;
@@ -28,4 +33,4 @@ extern const char* const kSolidFragment;
 // Compiles and links; 0 with a log line naming the program when the driver refuses.
 [[nodiscard]] GLuint BuildProgram(std::string_view name, const char* vertex, const char* fragment);
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

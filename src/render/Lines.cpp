@@ -1,8 +1,8 @@
-#include "desktop/Lines.h"
+#include "render/Lines.h"
 
 #include "engine/Visuals.h"
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 void AppendLineRibbon(const engine::LineRenderer& line, const glm::vec3& cameraPosition,
                       std::vector<FlatVertex>& out) {
@@ -36,4 +36,4 @@ void AppendLineRibbon(const engine::LineRenderer& line, const glm::vec3& cameraP
     }
 }
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

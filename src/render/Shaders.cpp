@@ -1,10 +1,10 @@
-#include "desktop/Shaders.h"
+#include "render/Shaders.h"
 
 #include <vector>
 
 #include "engine/Log.h"
 
-namespace c3d::desktop::shaders {
+namespace c3d::render::shaders {
 
 // Shared by every stage: GLES needs default precisions, desktop GL ignores them.
 #define C3D_PRELUDE "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
@@ -159,9 +159,9 @@ void main() { fragColor = uColor; }
 
 #undef C3D_PRELUDE
 
-}  // namespace c3d::desktop::shaders
+}  // namespace c3d::render::shaders
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 namespace {
 GLuint compile(std::string_view name, GLenum stage, const char* body) {
@@ -212,4 +212,4 @@ GLuint BuildProgram(std::string_view name, const char* vertex, const char* fragm
     return p;
 }
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

@@ -2,7 +2,8 @@
 // The OpenGL renderer behind engine::RenderPort. Each frame it draws the main camera's view:
 // a gradient from the camera's clear colour, the opaque meshes (one directional light plus
 // ambient, a soft shadow map), then translucent meshes far to near, line ribbons and
-// particles; then the camera's image effects; then the UI when a UiRenderer is attached.
+// particles; then the camera's image effects; then the overlay (the desktop's UI) when one is
+// attached. The same code draws on desktop OpenGL 3.3 and on WebGL 2 (see Gl.h).
 // Inactive, hidden and removed objects are not drawn. Needs the GL context current for its
 // whole life; the viewport is the engine's screen size (the desktop keeps it equal to the
 // drawable).
@@ -12,18 +13,25 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
-#include "desktop/FlatVertex.h"
-#include "desktop/ImageEffects.h"
-#include "desktop/MeshCache.h"
-#include "desktop/Particles.h"
+#include "render/FlatVertex.h"
+#include "render/Gl.h"
+#include "render/ImageEffects.h"
+#include "render/MeshCache.h"
+#include "render/Particles.h"
+
 #include "engine/Engine.h"
 
-namespace c3d::desktop {
+namespace c3d::render {
 
-class UiRenderer;
+// Drawn over the finished picture at the end of every frame (the desktop's ImGui layer). The
+// viewport is the whole screen and the window's framebuffer is bound.
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    virtual void Draw(engine::Engine& engine) = 0;
+};
 
 // Where a frame's time went, in milliseconds, when pass profiling is on (see
 // Renderer::setProfilePasses). Each figure runs until the GPU has finished that pass.
@@ -51,7 +59,7 @@ public:
 
     void Render(engine::Engine& engine) override;
     // Drawn over the scene at the end of every frame; not owned.
-    void setUi(UiRenderer* ui) { ui_ = ui; }
+    void setOverlay(Overlay* overlay) { overlay_ = overlay; }
     [[nodiscard]] const FrameStats& lastFrame() const { return stats_; }
     // Waits for the GPU after every pass and records the time of each in FrameStats::passMs:
     // a profiling aid (it serialises CPU and GPU, so whole frames get slower).
@@ -93,7 +101,7 @@ private:
     void endPass(Pass pass);
 
     bool viewMirrored_ = false;  // this frame's view matrix mirrors (det < 0)
-    UiRenderer* ui_ = nullptr;
+    Overlay* overlay_ = nullptr;
     FrameStats stats_;
     bool profile_ = false;
     std::chrono::steady_clock::time_point passStart_{};
@@ -101,4 +109,4 @@ private:
 
 inline constexpr int kShadowMapSize = 1024;
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

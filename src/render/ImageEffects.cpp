@@ -1,8 +1,8 @@
-#include "desktop/ImageEffects.h"
+#include "render/ImageEffects.h"
 
-#include "desktop/Shaders.h"
+#include "render/Shaders.h"
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 ImageEffectChain::ImageEffectChain() {
     copy_ = BuildProgram("copy", shaders::kFullscreenVertex, shaders::kCopyFragment);
@@ -115,4 +115,4 @@ int ImageEffectChain::Context::Finish() {
     return passes_;
 }
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

@@ -10,12 +10,13 @@
 #include <map>
 #include <string>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
+
+#include "render/Gl.h"
 
 #include "engine/ImageEffect.h"
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 class ImageEffectChain {
 public:
@@ -56,4 +57,4 @@ private:
     glm::ivec2 size_{0};
 };
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
-namespace c3d::desktop {
+#include "render/Gl.h"
+
+namespace c3d::render {
 
 // Indexed triangles (MeshBuilder's IndexMesh): draw with glDrawElements(GL_TRIANGLES,
 // indexCount, GL_UNSIGNED_INT, 0) with the vao bound.
@@ -36,4 +37,4 @@ private:
     std::set<std::string, std::less<>> warned_;
 };
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

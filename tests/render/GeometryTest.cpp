@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/Lines.h"
-#include "desktop/MeshBuilder.h"
-#include "desktop/Particles.h"
 #include "engine/Engine.h"
 #include "engine/Visuals.h"
+#include "render/Lines.h"
+#include "render/MeshBuilder.h"
+#include "render/Particles.h"
 
-using namespace c3d::desktop;
+using namespace c3d::render;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "desktop/MeshBuilder.h"
+#include "render/MeshBuilder.h"
 
 #include <cmath>
 #include <functional>
@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 namespace {
 
@@ -347,4 +347,4 @@ const std::vector<std::string_view>& KnownMeshNames() {
     return names;
 }
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

@@ -1,4 +1,4 @@
-#include "desktop/Renderer.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,14 +6,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "desktop/Lines.h"
-#include "desktop/Shaders.h"
-#include "desktop/UiRenderer.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Visuals.h"
+#include "render/Lines.h"
+#include "render/Shaders.h"
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 namespace {
 
@@ -333,8 +332,8 @@ void Renderer::Render(engine::Engine& engine) {
     glBindVertexArray(0);
     glUseProgram(0);
     glViewport(0, 0, size.x, size.y);
-    if (ui_) ui_->Draw(engine);
+    if (overlay_) overlay_->Draw(engine);
     endPass(Pass::Ui);
 }
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

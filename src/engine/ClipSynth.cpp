@@ -1,10 +1,10 @@
-#include "desktop/ClipSynth.h"
+#include "engine/ClipSynth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
-namespace c3d::desktop {
+namespace engine {
 
 namespace {
 constexpr float kTau = 6.28318530718f;
@@ -80,4 +80,4 @@ std::vector<float> SynthesizeClip(std::string_view name, int sampleRate) {
     return s;
 }
 
-}  // namespace c3d::desktop
+}  // namespace engine

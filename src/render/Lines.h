@@ -3,16 +3,16 @@
 // running from startWidth to endWidth along the line's length. Points are world positions.
 #include <vector>
 
-#include "desktop/FlatVertex.h"
+#include "render/FlatVertex.h"
 
 namespace engine {
 class LineRenderer;
 }
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 // Appends two triangles per segment; lines with fewer than two points add nothing.
 void AppendLineRibbon(const engine::LineRenderer& line, const glm::vec3& cameraPosition,
                       std::vector<FlatVertex>& out);
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

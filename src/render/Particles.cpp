@@ -1,4 +1,4 @@
-#include "desktop/Particles.h"
+#include "render/Particles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 namespace {
 constexpr float kGravity = 5.0f;
@@ -99,4 +99,4 @@ std::size_t ParticleSystem::count() const {
     return n;
 }
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

@@ -24,7 +24,7 @@
 
 #include <glm/glm.hpp>
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 struct MeshVertex {
     glm::vec3 position;
@@ -58,4 +58,4 @@ struct IndexedMesh {
 // The names BuildMesh knows.
 [[nodiscard]] const std::vector<std::string_view>& KnownMeshNames();
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render

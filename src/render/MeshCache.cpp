@@ -1,11 +1,11 @@
-#include "desktop/MeshCache.h"
+#include "render/MeshCache.h"
 
 #include <cstddef>
 
-#include "desktop/MeshBuilder.h"
 #include "engine/Log.h"
+#include "render/MeshBuilder.h"
 
-namespace c3d::desktop {
+namespace c3d::render {
 
 namespace {
 GpuMesh upload(const MeshData& data) {
@@ -62,4 +62,4 @@ const GpuMesh& MeshCache::Get(std::string_view name) {
     return meshes_.emplace(std::string(name), upload(*data)).first->second;
 }
 
-}  // namespace c3d::desktop
+}  // namespace c3d::render
