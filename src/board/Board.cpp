@@ -319,14 +319,22 @@ engine::Coroutine Board::MakeRenderZero() {
 
 // --- end of game -------------------------------------------------------------------------------
 
-void Board::DeclareEnd(bool whiteWins) {
-    if (once) return;
-    once = true;
+void Board::ShowEndPanel(bool whiteWins, bool drawn) {
     SetText(WinWhiteNameText, displayWtext ? displayWtext->text : std::string());
     SetText(WinBlackNameText, displayBtext ? displayBtext->text : std::string());
     Show(WinPanel, true);
-    Show(LevelComplete, whiteWins);
-    Show(LevelFailed, !whiteWins);
+    Show(LevelComplete, !drawn && whiteWins);
+    Show(LevelFailed, !drawn && !whiteWins);
+    Show(DrawResult, drawn);
+    const EndReason reason = endReason.value_or(EndReason::AllCaptured);
+    SetText(EndReasonText, EndReasonWords(reason, whiteWins ? "Black" : "White"));
+}
+
+void Board::DeclareEnd(bool whiteWins) {
+    if (once) return;
+    once = true;
+    endReason = pendingReason_.value_or(EndReason::AllCaptured);
+    ShowEndPanel(whiteWins, false);
     engine::Log::Info("Green Win");
     if (whiteWins) {
         PlayWhitePart();
@@ -334,6 +342,36 @@ void Board::DeclareEnd(bool whiteWins) {
         PlayBlackPart();
     }
     for (const auto& f : onVictoryDeclared) f();
+}
+
+void Board::WinBy(EndReason reason, std::string_view loser) {
+    if (once) return;
+    pendingReason_ = reason;
+    if (loser == "White") VictoryB();
+    else if (loser == "Black") VictoryW();
+    pendingReason_.reset();
+}
+
+void Board::Resign(std::string_view side) {
+    if (!once) engine::Log::Info(std::string(side) + " resigns");
+    WinBy(EndReason::Resigned, side);
+}
+
+void Board::NoMoveLeft(std::string_view side) {
+    if (!once) engine::Log::Info(std::string(side) + " has no move");
+    WinBy(EndReason::NoMove, side);
+}
+
+void Board::DeclareDraw() {
+    if (once) return;
+    once = true;
+    endReason = EndReason::QuietMoves;
+    ShowEndPanel(false, true);
+    SetText(ResultWhiteText, "Draw");
+    SetText(ResultBlackText, "Draw");
+    Show(TurnPanel, false);
+    hasplayed = true;  // a draw earns nothing: no win bookkeeping may follow
+    engine::Log::Info("Draw");
 }
 
 void Board::VictoryW() { DeclareEnd(true); }
@@ -372,7 +410,11 @@ engine::Coroutine Board::WApartical() {
     if (source) source->PlayOneShot(winningSound);
     engine::SettingsStore& store = engine().settings();
     const std::string& sceneName = engine().activeSceneName();
-    if (sceneName == kAIScene) store.SetInt("wonCount", store.GetInt("wonCount", 0) + 1);
+    if (sceneName == kAIScene) {
+        const int won = store.GetInt("wonCount", 0) + 1;
+        store.SetInt("wonCount", won);
+        SetText(WinCountText, std::to_string(won));  // the box shows the new total at once
+    }
     if (sceneName != kLocalScene && sceneName != kAIScene) {
         if (NextToUnlock > store.GetInt("levelReached", 0)) store.SetInt("levelReached", NextToUnlock);
     }

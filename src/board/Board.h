@@ -18,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "board/GameEnd.h"
 #include "board/PawnGrid.h"
+#include "board/QuietMoves.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
@@ -97,6 +99,12 @@ public:
     int blackScore = 0;  // white pieces captured
     bool once = false;   // the end of the game has been declared
 
+    // --- the ends the games on one device add (GameEnd.h); the trials use none of them ----------
+    engine::Text* EndReasonText = nullptr;        // set in the scene: why the game ended
+    engine::GameObject* DrawResult = nullptr;     // set in the scene: shown when the game is drawn
+    std::optional<EndReason> endReason;           // set with the end of the game
+    QuietMoves quietMoves;                        // recorded by the controllers, move by move
+
     // Extension points for the advert controller: run at the end of the board's first-frame
     // work and at the end of each victory declaration (not on the ignored second call).
     std::vector<std::function<void()>> onFirstFrame;
@@ -161,6 +169,14 @@ public:
     // named "BlackPawn" (the first declaration wins).
     void CheckVictory();
 
+    // The other ends of a game. The first two declare the other side the winner through
+    // VictoryW / VictoryB (so a win is a win wherever it counts); the draw shows the end panel
+    // with "Draw" and changes no statistic or level. Each does nothing once the end is declared.
+    void Resign(std::string_view side);      // side gives the game up
+    void NoMoveLeft(std::string_view side);  // side is to move and has no legal move
+    void DeclareDraw();                      // 15 moves by each side without a capture
+    [[nodiscard]] bool GameOver() const { return once; }
+
 protected:
     void awake() override;   // creation: labels, line, panels, template, grid, Animations
     void start() override;   // first frame: the starting piece counts, score labels
@@ -171,6 +187,9 @@ private:
     void DrawPath(const glm::vec3& from, const glm::vec3& to);
     void PlaceMarker(int column, int row);
     void DeclareEnd(bool whiteWins);
+    void ShowEndPanel(bool whiteWins, bool drawn);
+    void WinBy(EndReason reason, std::string_view loser);
+    std::optional<EndReason> pendingReason_;  // the reason of the victory call under way
 };
 
 }  // namespace c3d

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "modes/BoardTap.h"
+#include "modes/EndRules.h"
 #include "modes/TurnRules.h"
 
 namespace c3d {
@@ -33,7 +34,11 @@ void PlayerLocal::start() {
     }
     c_ai = std::make_unique<ai::AI>();
     myColor = Game::s_player;
-    if (!b_Board || !g_Game) engine::Log::Error("PlayerLocal: no \"StartPoint\" with a Board and a Game");
+    if (!b_Board || !g_Game) {
+        engine::Log::Error("PlayerLocal: no \"StartPoint\" with a Board and a Game");
+        return;
+    }
+    (void)SettleEndAtStart(*b_Board, myColor);  // a position in which the person cannot move is lost
 }
 
 void PlayerLocal::SetPlayerColour(const std::string& ChangeTo) {
@@ -42,6 +47,10 @@ void PlayerLocal::SetPlayerColour(const std::string& ChangeTo) {
 }
 
 void PlayerLocal::update() {
+    if (b_Board && b_Board->GameOver()) {  // the end panel stands: nobody moves any more
+        Show(thinking, false);
+        return;
+    }
     if (myColor != Game::s_player) return;  // the computer's turn: taps are dropped
     if (engine().input().GetMouseButtonDown(0)) {
         click = true;
@@ -60,10 +69,13 @@ void PlayerLocal::fixedUpdate() {
     click = false;
 }
 
-void PlayerLocal::PassToComputer() {
+void PlayerLocal::PassToComputer(bool moveCaptured) {
     Game::s_player = "Black";
     Show(T1, false);
     Show(T2, true);
+    // A move that ended the game (every piece captured, Black left without a move, the draw)
+    // gives the computer no turn: the end panel stands.
+    if (SettleEndAfterMove(*b_Board, moveCaptured, "Black")) return;
     Show(thinking, true);
     StartCoroutine(WhiteTurnWaite());
 }
@@ -88,10 +100,12 @@ void PlayerLocal::Move() {
             board.FindBeating(board.GetClickQuad(), "Black", movedName);
             if (!KeepsTurn(board, captured)) {
                 board.A_Kill(false);
-                PassToComputer();
-            }  // else: the capture goes on and White moves again
+                PassToComputer(captured);
+            } else {  // the capture goes on and White moves again
+                (void)SettleEndAfterMove(board, captured, "White");
+            }
         } else {
-            PassToComputer();
+            PassToComputer(captured);
         }
     } else if (Game::s_player == "Black") {
         // Only when the side was changed between the tap and this step: no computer's turn.
@@ -110,6 +124,7 @@ void PlayerLocal::Move() {
             Show(thinking, false);
             if (couldCapture) board.A_Kill(false);
         }
+        (void)SettleEndAfterMove(board, captured, Game::s_player);
     }
     board.FindAllBeatings();
     Game::DestroyQuads(scene());
@@ -117,16 +132,28 @@ void PlayerLocal::Move() {
 
 engine::Coroutine PlayerLocal::WhiteTurnWaite() {
     co_await engine::waitSeconds(kThinkingSeconds);
-    if (b_Board && c_ai) {
+    bool moved = false;
+    bool captured = false;
+    // A game ended meanwhile (the person resigned) gets no computer move.
+    if (b_Board && c_ai && !b_Board->GameOver()) {
         ai::Evaluation::s_viewer = "Black";  // the computer's side, whatever trials ran before
         const auto list = c_ai->ControlAi(LiveCopy(b_Board->g_pawns), "Black", kComputerDepth);
-        b_Board->AiMove(list);
+        if (list) {
+            const int capturesBefore = CapturesSoFar(*b_Board);
+            b_Board->AiMove(list);
+            captured = CapturesSoFar(*b_Board) > capturesBefore;
+            moved = true;
+        } else {
+            // The computer does not pass: a side that cannot move loses.
+            b_Board->NoMoveLeft("Black");
+        }
     }
     Game::s_player = "White";
     if (b_Board) b_Board->A_Kill(false);
     Show(T1, true);
     Show(T2, false);
     Show(thinking, false);
+    if (moved) (void)SettleEndAfterMove(*b_Board, captured, "White");
 }
 
 }  // namespace c3d

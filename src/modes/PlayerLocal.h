@@ -11,6 +11,10 @@
 // acted on in the next physics step. Taps are dropped, not queued, while the side to move is not
 // the person's (the computer's turn, or after SetPlayerColour("Black")).
 //
+// Ends (modes/EndRules.h): after every move the side to move loses when it cannot move (the
+// computer never passes), fifteen moves by each side without a capture draw, and a finished
+// game takes no more taps and gives the computer no more turns.
+//
 // The computer's search sees positions from Black's side: the controller sets the evaluation's
 // viewing side to "Black" before each search, so trials played earlier in the same run (which
 // leave it at "White") cannot turn the computer into a player that helps White.
@@ -67,7 +71,7 @@ protected:
     void fixedUpdate() override;
 
 private:
-    void PassToComputer();
+    void PassToComputer(bool moveCaptured);
 };
 
 }  // namespace c3d

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "modes/BoardTap.h"
+#include "modes/EndRules.h"
 #include "modes/TurnRules.h"
 
 namespace c3d {
@@ -30,8 +31,11 @@ void PlayerLocal1vs1::start() {
         g_Game = startPoint->GetComponent<Game>();
     }
     oldColor = Game::s_player;
-    if (!b_Board || !g_Game)
+    if (!b_Board || !g_Game) {
         engine::Log::Error("PlayerLocal1vs1: no \"StartPoint\" with a Board and a Game");
+        return;
+    }
+    (void)SettleEndAtStart(*b_Board, Game::s_player);  // a side to move that cannot move has lost
 }
 
 void PlayerLocal1vs1::onDestroy() {
@@ -49,6 +53,7 @@ void PlayerLocal1vs1::update() {
         engine::Log::Info("CORUTINE");
         StartCoroutine(ChangeMove(Game::s_player));  // sets oldColor before its first wait
     }
+    if (b_Board && b_Board->GameOver()) return;  // the end panel stands: nobody moves any more
     if (!isAnimating && engine().input().GetMouseButtonDown(0)) {
         click = true;
         s_temp = GetClickObject();
@@ -99,6 +104,7 @@ void PlayerLocal1vs1::Move() {
         } else {
             PassTurn(enemy);
         }
+        (void)SettleEndAfterMove(board, captured, Game::s_player);
     }
     board.FindAllBeatings();
     Game::DestroyQuads(scene());

@@ -5,6 +5,9 @@
 // turn passes: the indicators swap and the change of side is shown (the camera turns to face the
 // side to move; the turn clip plays forward for Black, backward for White).
 //
+// Ends (modes/EndRules.h): after every move the side now to move loses when it cannot move,
+// and fifteen moves by each side without a capture draw; a finished game takes no more taps.
+//
 // Timing: a tap is taken in the frame it happens and acted on in the next physics step. In the
 // frame after any change of the side to move (a move, SetPlayerColour, the side-choice screens)
 // the camera's change state starts and taps are ignored for 0.5 s (isAnimating, class-wide, so

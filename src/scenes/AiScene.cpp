@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "modes/PlayControls.h"
 #include "modes/PlayerLocal.h"
 #include "modes/ThinkingIndicator.h"
 #include "scenes/ModeSceneParts.h"
@@ -15,6 +16,10 @@ AiScene BuildAiScene(engine::Scene& scene, const PlaySceneOptions& options) {
     out.play = BuildPlayScene(scene, options);
     if (auto* t = out.play.whiteTurn->GetComponent<engine::Text>()) t->text = "Your move (White)";
     if (auto* t = out.play.blackTurn->GetComponent<engine::Text>()) t->text = "Computer's move";
+    // The end panel speaks to the person, who plays White; the person is the one who resigns.
+    if (auto* t = out.play.board->LevelComplete->GetComponent<engine::Text>()) t->text = "You win";
+    if (auto* t = out.play.board->LevelFailed->GetComponent<engine::Text>()) t->text = "The computer wins";
+    out.play.controls->resigningSide = [] { return std::string("White"); };
 
     engine::Text& label = parts::Label(scene, "thinking", {0.34f, 0.10f, 0.32f, 0.05f}, "Computer is thinking",
                                        1.4f, {1.0f, 0.82f, 0.35f, 1.0f});

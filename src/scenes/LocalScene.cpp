@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "board/Board.h"
 #include "board/Game.h"
+#include "engine/Engine.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -143,6 +145,14 @@ LocalScene BuildLocalScene(engine::Scene& scene, const PlaySceneOptions& options
     LocalScene out;
     out.play = BuildPlayScene(scene, options);
     parts::HideWinsBox(scene);
+    // The end panel names the winner (the side's colour when no name was saved).
+    engine::SettingsStore& store = scene.engine().settings();
+    auto wins = [&](const char* key, const char* side) {
+        const std::string name = store.GetString(key, "");
+        return (name.empty() ? std::string(side) : name) + " wins";
+    };
+    if (auto* t = out.play.board->LevelComplete->GetComponent<engine::Text>()) t->text = wins("p1", "White");
+    if (auto* t = out.play.board->LevelFailed->GetComponent<engine::Text>()) t->text = wins("p2", "Black");
 
     // The camera starts high above the board; its controller holds the three states.
     engine::GameObject& camera = *out.play.camera;

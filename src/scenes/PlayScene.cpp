@@ -19,7 +19,9 @@
 #include "presentation/ParticalAnimbalck.h"
 #include "presentation/SelectedSquare.h"
 #include "presentation/VictoryClips.h"
+#include "modes/PlayControls.h"
 #include "scenes/ModeSceneParts.h"
+#include "scenes/SceneTable.h"
 
 namespace c3d::scenes {
 
@@ -31,18 +33,21 @@ constexpr glm::vec4 kMarkerColor{0.25f, 0.85f, 0.35f, 0.55f};
 constexpr glm::vec4 kSelectedColor{1.0f, 0.78f, 0.25f, 0.6f};
 constexpr glm::vec4 kPathColor{0.95f, 0.45f, 0.15f, 1.0f};
 constexpr glm::vec3 kBoardCentre{3.5f, 0.0f, 3.5f};
+constexpr const char* kCapturedCaption = "Captured:";
 // Far from the board and the camera's view: the template is never seen or tapped.
 constexpr glm::vec3 kTemplateParking{1000.0f, -1000.0f, 1000.0f};
 
-// Keeps a copy of another label's text (the end panel shows the in-play scores).
+// Keeps a copy of another label's text after a caption (the end panel shows the in-play
+// scores as "Captured: 4").
 class MirrorText final : public engine::Component {
 public:
     engine::Text* from = nullptr;
     engine::Text* to = nullptr;
+    std::string prefix;
 
 protected:
     void lateUpdate() override {
-        if (from && to) to->text = from->text;
+        if (from && to) to->text = prefix + from->text;
     }
 };
 
@@ -173,12 +178,15 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
 
     // In-play labels: Black's side at the top, White's at the bottom, as seen from White's side.
     using engine::TextAlign;
+    // The score boxes say what their number is: the pieces that side has captured.
     engine::GameObject& whiteHud = AddPanel(scene, "WhiteHud", nullptr, {0.01f, 0.84f, 0.24f, 0.14f}, "White", 1);
     engine::Text& displayW = AddText(scene, "WhiteName", &whiteHud, {0.02f, 0.88f, 0.22f, 0.04f}, "", TextAlign::Left, 1.2f);
-    engine::Text& scoreW = AddText(scene, "WhiteScore", &whiteHud, {0.02f, 0.93f, 0.22f, 0.04f}, "0", TextAlign::Left, 1.2f);
+    AddText(scene, "WhiteScoreCaption", &whiteHud, {0.02f, 0.93f, 0.08f, 0.04f}, kCapturedCaption, TextAlign::Left, 1.2f);
+    engine::Text& scoreW = AddText(scene, "WhiteScore", &whiteHud, {0.10f, 0.93f, 0.13f, 0.04f}, "0", TextAlign::Left, 1.2f);
     engine::GameObject& blackHud = AddPanel(scene, "BlackHud", nullptr, {0.01f, 0.02f, 0.24f, 0.14f}, "Black", 1);
     engine::Text& displayB = AddText(scene, "BlackName", &blackHud, {0.02f, 0.06f, 0.22f, 0.04f}, "", TextAlign::Left, 1.2f);
-    engine::Text& scoreB = AddText(scene, "BlackScore", &blackHud, {0.02f, 0.11f, 0.22f, 0.04f}, "0", TextAlign::Left, 1.2f);
+    AddText(scene, "BlackScoreCaption", &blackHud, {0.02f, 0.11f, 0.08f, 0.04f}, kCapturedCaption, TextAlign::Left, 1.2f);
+    engine::Text& scoreB = AddText(scene, "BlackScore", &blackHud, {0.10f, 0.11f, 0.13f, 0.04f}, "0", TextAlign::Left, 1.2f);
     engine::GameObject& winsHud = AddPanel(scene, "WinsHud", nullptr, {0.80f, 0.02f, 0.19f, 0.09f}, "Wins vs computer", 1);
     engine::Text& winCount = AddText(scene, "WinCount", &winsHud, {0.81f, 0.06f, 0.17f, 0.04f}, "0", TextAlign::Right, 1.2f);
 
@@ -190,8 +198,10 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     out.whiteTurn = &whiteTurn.gameObject();
     out.blackTurn = &blackTurn.gameObject();
 
-    // End panel: both names, the result words, the scores; level complete or failed.
-    engine::GameObject& winPanel = AddPanel(scene, "WinPanel", nullptr, {0.28f, 0.22f, 0.44f, 0.52f}, "Game over", 20,
+    // End panel, on the lower half of the screen so that the celebration rising over the board
+    // stays in view: the result (level complete or failed, or the mode's own words, or a draw),
+    // why the game ended, both names, the result words and the captures.
+    engine::GameObject& winPanel = AddPanel(scene, "WinPanel", nullptr, {0.30f, 0.47f, 0.40f, 0.47f}, "Game over", 20,
                                             {0.05f, 0.06f, 0.09f, 0.93f});
     winPanel.GetComponent<engine::Panel>()->raycastTarget = true;  // the finished board is not tapped through it
     auto endText = [&](const char* name, engine::UiRect rect, std::string text, float scale,
@@ -200,26 +210,24 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
         t.sortOrder = 21;
         return t;
     };
-    endText("WhiteCaption", {0.30f, 0.30f, 0.19f, 0.05f}, "White", 1.1f, {0.8f, 0.8f, 0.85f, 1.0f});
-    endText("BlackCaption", {0.51f, 0.30f, 0.19f, 0.05f}, "Black", 1.1f, {0.8f, 0.8f, 0.85f, 1.0f});
-    engine::Text& winWhiteName = endText("WinWhiteName", {0.30f, 0.36f, 0.19f, 0.05f}, "", 1.4f);
-    engine::Text& winBlackName = endText("WinBlackName", {0.51f, 0.36f, 0.19f, 0.05f}, "", 1.4f);
-    engine::Text& resultWhite = endText("ResultWhite", {0.30f, 0.43f, 0.19f, 0.06f}, "", 1.8f, {1.0f, 0.85f, 0.3f, 1.0f});
-    engine::Text& resultBlack = endText("ResultBlack", {0.51f, 0.43f, 0.19f, 0.06f}, "", 1.8f, {1.0f, 0.85f, 0.3f, 1.0f});
-    engine::Text& endScoreW = endText("EndScoreWhite", {0.30f, 0.51f, 0.19f, 0.06f}, "0", 1.8f);
-    engine::Text& endScoreB = endText("EndScoreBlack", {0.51f, 0.51f, 0.19f, 0.06f}, "0", 1.8f);
-    engine::Text& complete = endText("LevelComplete", {0.30f, 0.62f, 0.40f, 0.06f}, "Level complete", 1.5f, {0.4f, 1.0f, 0.5f, 1.0f});
-    engine::Text& failed = endText("LevelFailed", {0.30f, 0.62f, 0.40f, 0.06f}, "Level failed", 1.5f, {1.0f, 0.4f, 0.35f, 1.0f});
-    // A finished game can be played again without the menus: the button reloads this scene's
-    // slot (as the menus' restart does).
+    engine::Text& complete = endText("LevelComplete", {0.31f, 0.515f, 0.38f, 0.06f}, "Level complete", 1.6f, {0.4f, 1.0f, 0.5f, 1.0f});
+    engine::Text& failed = endText("LevelFailed", {0.31f, 0.515f, 0.38f, 0.06f}, "Level failed", 1.6f, {1.0f, 0.4f, 0.35f, 1.0f});
+    engine::Text& drawn = endText("DrawResult", {0.31f, 0.515f, 0.38f, 0.06f}, "Draw", 1.6f, {0.85f, 0.85f, 0.95f, 1.0f});
+    engine::Text& reason = endText("EndReason", {0.31f, 0.58f, 0.38f, 0.04f}, "", 1.05f, {0.8f, 0.8f, 0.85f, 1.0f});
+    endText("WhiteCaption", {0.31f, 0.63f, 0.18f, 0.04f}, "White", 1.0f, {0.7f, 0.7f, 0.75f, 1.0f});
+    endText("BlackCaption", {0.51f, 0.63f, 0.18f, 0.04f}, "Black", 1.0f, {0.7f, 0.7f, 0.75f, 1.0f});
+    engine::Text& winWhiteName = endText("WinWhiteName", {0.31f, 0.67f, 0.18f, 0.05f}, "", 1.3f);
+    engine::Text& winBlackName = endText("WinBlackName", {0.51f, 0.67f, 0.18f, 0.05f}, "", 1.3f);
+    engine::Text& resultWhite = endText("ResultWhite", {0.31f, 0.72f, 0.18f, 0.05f}, "", 1.6f, {1.0f, 0.85f, 0.3f, 1.0f});
+    engine::Text& resultBlack = endText("ResultBlack", {0.51f, 0.72f, 0.18f, 0.05f}, "", 1.6f, {1.0f, 0.85f, 0.3f, 1.0f});
+    engine::Text& endScoreW = endText("EndScoreWhite", {0.31f, 0.78f, 0.18f, 0.05f}, "", 1.15f);
+    engine::Text& endScoreB = endText("EndScoreBlack", {0.51f, 0.78f, 0.18f, 0.05f}, "", 1.15f);
+    // A finished game can be played again without the menus (the Restart control's new game).
     engine::GameObject& again = scene.CreateObject("PlayAgain", std::string(engine::GameObject::kUntagged), &winPanel);
     auto& againButton = again.AddComponent<engine::Button>();
-    againButton.rect = {0.42f, 0.685f, 0.16f, 0.045f};
+    againButton.rect = {0.42f, 0.86f, 0.16f, 0.05f};
     againButton.label = "Play again";
     againButton.sortOrder = 22;
-    againButton.AddListener([&engine = scene.engine()] {
-        if (engine.activeSceneSlot() >= 0) engine.LoadScene(engine.activeSceneSlot());
-    });
     out.winPanel = &winPanel;
 
     // StartPoint last: its board takes the starting counts after GameBoard placed the men.
@@ -230,15 +238,19 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     auto& mirror = startPoint.AddComponent<MirrorText>();
     mirror.from = &scoreW;
     mirror.to = &endScoreW;
+    mirror.prefix = kCapturedCaption + std::string(" ");
     auto& mirrorB = startPoint.AddComponent<MirrorText>();
     mirrorB.from = &scoreB;
     mirrorB.to = &endScoreB;
+    mirrorB.prefix = mirror.prefix;
 
     board.playAnimpartical = &whiteEffect.AddComponent<ParticalAnim>();
     board.playAnimparticalbalck = &blackEffect.AddComponent<ParticalAnimbalck>();
     board.WinPanel = &winPanel;
     board.LevelComplete = &complete.gameObject();
     board.LevelFailed = &failed.gameObject();
+    board.DrawResult = &drawn.gameObject();
+    board.EndReasonText = &reason;
     board.TurnPanel = &turnPanel;
     board.WinWhiteNameText = &winWhiteName;
     board.WinBlackNameText = &winBlackName;
@@ -275,6 +287,25 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     out.startPoint = &startPoint;
     out.board = &board;
     out.game = &game;
+    out.controls = AddGameControls(scene, board).controls;
+    againButton.AddListener([controls = out.controls] { controls->Restart(); });
+    return out;
+}
+
+GameControls AddGameControls(engine::Scene& scene, Board& board) {
+    GameControls out;
+    engine::GameObject& object = scene.CreateObject("PlayControls");
+    auto& controls = object.AddComponent<PlayControls>();
+    controls.board = &board;
+    controls.startingSide = Game::s_player;  // what the previous scene or the side choice left
+    controls.restart = [&engine = scene.engine()] { ReloadCurrentScene(engine); };
+    out.restart = &parts::ButtonAt(scene, "Restart", kRestartRect, PlayControls::kRestartLabel,
+                                   [&controls] { controls.PressRestart(); }, &object);
+    out.resign = &parts::ButtonAt(scene, "Resign", kResignRect, PlayControls::kResignLabel,
+                                  [&controls] { controls.PressResign(); }, &object);
+    controls.restartButton = out.restart;
+    controls.resignButton = out.resign;
+    out.controls = &controls;
     return out;
 }
 

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Ui.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Scene;
 class Text;
@@ -21,6 +23,7 @@ class Text;
 namespace c3d {
 class Board;
 class Game;
+class PlayControls;
 }  // namespace c3d
 
 namespace c3d::scenes {
@@ -52,7 +55,21 @@ struct PlayScene {
     engine::GameObject* whiteTurn = nullptr;  // "White to move" inside the turn panel
     engine::GameObject* blackTurn = nullptr;  // "Black to move" inside the turn panel
     engine::GameObject* winPanel = nullptr;   // callers may add buttons (menu, again) to it
+    PlayControls* controls = nullptr;         // Resign and Restart (AddGameControls)
 };
+
+// The Resign and Restart buttons of a play scene, at the bottom-right corner; a pause or back
+// button belongs beside them, to the left of kRestartRect. BuildPlayScene adds them; a mode
+// builder may set who resigns (PlayControls::resigningSide) and the trials hide them. Restart
+// reloads the current slot (ReloadCurrentScene) with the side that started this game to move.
+inline constexpr engine::UiRect kRestartRect{0.78f, 0.90f, 0.10f, 0.06f};
+inline constexpr engine::UiRect kResignRect{0.89f, 0.90f, 0.10f, 0.06f};
+struct GameControls {
+    PlayControls* controls = nullptr;
+    engine::Button* restart = nullptr;
+    engine::Button* resign = nullptr;
+};
+GameControls AddGameControls(engine::Scene& scene, Board& board);
 
 // The tag of a piece name's side: "WhitePawn" for white pieces, "BlackPawn" for black ones.
 [[nodiscard]] std::string SideTagOf(const std::string& pieceName);

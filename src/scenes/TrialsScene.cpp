@@ -65,6 +65,8 @@ TrialsScene BuildTrialsScene(engine::Scene& scene, int slot, const PlaySceneOpti
     for (const char* hud : {"WhiteHud", "BlackHud"})
         if (engine::GameObject* box = scene.Find(hud)) box->SetActive(false);
     out.play.turnPanel->SetActive(false);
+    // The trials keep their own rules and their own restart: no Resign or Restart of a game.
+    if (engine::GameObject* controls = scene.Find("PlayControls")) controls->SetActive(false);
 
     // On the board's own object, after the board: its first frame sees the board's grid filled.
     auto& trials = out.play.startPoint->AddComponent<AivsAi>();

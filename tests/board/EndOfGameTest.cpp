@@ -1,4 +1,6 @@
 // The end of a game: the end panel, the timed celebration and the statistics a White win earns.
+#include <functional>
+
 #include "BoardFixture.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
@@ -110,11 +112,14 @@ TEST_F(EndOfGameTest, WinningCaptureInTheComputerGameCountsAWin) {
     board().MovePawn(MarkerPoint(4, 4));
     EXPECT_TRUE(board().WinPanel->activeSelf());
     Frames(1);
-    // The end panel repeats the scores.
-    EXPECT_EQ(scene().Find("EndScoreWhite")->GetComponent<engine::Text>()->text, "1");
-    EXPECT_EQ(scene().Find("EndScoreBlack")->GetComponent<engine::Text>()->text, "0");
+    // The end panel repeats the scores, saying what they count.
+    EXPECT_EQ(scene().Find("EndScoreWhite")->GetComponent<engine::Text>()->text, "Captured: 1");
+    EXPECT_EQ(scene().Find("EndScoreBlack")->GetComponent<engine::Text>()->text, "Captured: 0");
+    EXPECT_EQ(board().EndReasonText->text, "All of Black's pieces captured");
+    EXPECT_EQ(board().WinCountText->text, "0");
     Advance(1.6);
     EXPECT_EQ(engine.settings().GetInt("wonCount", -1), 1);
+    EXPECT_EQ(board().WinCountText->text, "1") << "the wins box shows the new total when it changes";
     EXPECT_FALSE(engine.settings().HasKey("levelReached"));
 }
 
@@ -165,6 +170,84 @@ TEST_F(EndOfGameTest, ChallengeCountsDecideTheWinner) {
     EXPECT_TRUE(board().LevelComplete->activeSelf());
     Advance(1.6);
     EXPECT_EQ(engine.settings().GetInt("levelReached"), 6);
+}
+
+// The ends the games on one device add: each is declared once, says why on the end panel, and
+// a win through them counts where the board's own win counts; a draw counts nowhere.
+struct OtherEndCase {
+    const char* why;
+    const char* scene;
+    std::function<void(Board&)> end;
+    const char* headline;  // the object shown as the result
+    const char* reason;
+    const char* resultWhite;
+    const char* resultBlack;
+    std::optional<int> wins;  // "wonCount" afterwards (none: absent)
+    std::optional<int> level;  // "levelReached" afterwards
+};
+
+const OtherEndCase kOtherEnds[] = {
+    {"White resigns against the computer", "AI", [](Board& b) { b.Resign("White"); }, "LevelFailed",
+     "White resigned", "Looser", "Winner", std::nullopt, std::nullopt},
+    {"Black resigns a level", "Level3", [](Board& b) { b.Resign("Black"); }, "LevelComplete", "Black resigned",
+     "Winner", "Looser", std::nullopt, 4},
+    {"the computer has no move: the person's win counts", "AI", [](Board& b) { b.NoMoveLeft("Black"); },
+     "LevelComplete", "Black has no move left", "Winner", "Looser", 1, std::nullopt},
+    {"White has no move on the shared device", "Local", [](Board& b) { b.NoMoveLeft("White"); }, "LevelFailed",
+     "White has no move left", "Looser", "Winner", std::nullopt, std::nullopt},
+    {"a draw against the computer counts no win", "AI", [](Board& b) { b.DeclareDraw(); }, "DrawResult",
+     "15 moves each without a capture", "Draw", "Draw", std::nullopt, std::nullopt},
+    {"a draw in a level unlocks nothing", "Level3", [](Board& b) { b.DeclareDraw(); }, "DrawResult",
+     "15 moves each without a capture", "Draw", "Draw", std::nullopt, std::nullopt},
+};
+
+TEST_F(EndOfGameTest, ResignNoMoveAndDrawEndTheGameWithTheirWords) {
+    for (const OtherEndCase& c : kOtherEnds) {
+        SCOPED_TRACE(c.why);
+        engine.settings().DeleteAll();
+        Load(c.scene, std::string("w@2,2 w@0,0 b@5,5 b@7,7"), 4);
+        Frames(1);
+        engine.audio().clearPlayed();
+        c.end(board());
+        EXPECT_TRUE(board().once);
+        EXPECT_TRUE(board().WinPanel->activeInHierarchy());
+        EXPECT_FALSE(board().TurnPanel->activeSelf());
+        for (const char* headline : {"LevelComplete", "LevelFailed", "DrawResult"})
+            EXPECT_EQ(scene().FindIncludingInactive(headline)->activeInHierarchy(), std::string(headline) == c.headline)
+                << headline;
+        EXPECT_EQ(board().EndReasonText->text, c.reason);
+        EXPECT_TRUE(board().EndReasonText->visible());
+        EXPECT_EQ(board().ResultWhiteText->text, c.resultWhite);
+        EXPECT_EQ(board().ResultBlackText->text, c.resultBlack);
+
+        // Whatever comes after the end changes nothing: the first end stands.
+        board().Resign("White");
+        board().NoMoveLeft("Black");
+        board().DeclareDraw();
+        board().VictoryW();
+        EXPECT_EQ(board().EndReasonText->text, c.reason);
+        EXPECT_EQ(board().ResultWhiteText->text, c.resultWhite);
+
+        Advance(2.0);
+        const bool drawn = std::string(c.headline) == "DrawResult";
+        EXPECT_EQ(SoundsPlayed("win"), drawn ? 0u : 1u);
+        EXPECT_EQ(board().whiteParticalsystem->emitting || board().BlackParticalsystem->emitting, !drawn);
+        auto stored = [&](const char* key) -> std::optional<int> {
+            if (!engine.settings().HasKey(key)) return std::nullopt;
+            return engine.settings().GetInt(key);
+        };
+        EXPECT_EQ(stored("wonCount"), c.wins);
+        EXPECT_EQ(stored("levelReached"), c.level);
+    }
+}
+
+TEST_F(EndOfGameTest, TheBoardsOwnWinSaysEveryPieceWasCaptured) {
+    Start("w@2,2 b@3,3");
+    Select(2, 2);
+    board().MovePawn(MarkerPoint(4, 4));
+    EXPECT_EQ(board().endReason, EndReason::AllCaptured);
+    EXPECT_EQ(board().EndReasonText->text, "All of Black's pieces captured");
+    EXPECT_FALSE(scene().FindIncludingInactive("DrawResult")->activeInHierarchy());
 }
 
 TEST_F(EndOfGameTest, CheckVictoryJudgesByName) {

@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Ui.h"
 #include "modes/PlayerLocal1vs1.h"
 #include "scenes/ModeScenes.h"
 #include "scenes/PlayScene.h"
@@ -89,6 +90,29 @@ protected:
     void Tap(const glm::vec3& world) {
         Press(world);
         engine->Frame(kFrame);
+    }
+    // A tap on the centre of a visible widget, through the UI as a finger's.
+    void TapWidget(const std::string& name) {
+        engine::GameObject* object = scene().Find(name);
+        ASSERT_NE(object, nullptr) << "no active " << name;
+        const auto* widget = object->GetComponent<engine::Widget>();
+        ASSERT_NE(widget, nullptr) << name << " is no widget";
+        const glm::vec2 c = widget->rect.center();
+        const auto& screen = engine->screen();
+        engine->input().queuePointerPosition(
+            {c.x * static_cast<float>(screen.width), (1.0f - c.y) * static_cast<float>(screen.height)});
+        engine->input().queueButtonDown(0);
+        engine->Frame(kFrame);
+        engine->input().queueButtonUp(0);
+        engine->Frame(kFrame);
+    }
+    // The text an object shows, or "(hidden)" when it is not shown.
+    std::string TextOf(const std::string& name) {
+        engine::GameObject* object = scene().FindIncludingInactive(name);
+        if (!object || !object->activeInHierarchy()) return "(hidden)";
+        if (auto* t = object->GetComponent<engine::Text>()) return t->text;
+        if (auto* b = object->GetComponent<engine::Button>()) return b->label;
+        return "(no text)";
     }
     static glm::vec3 PiecePoint(int c, int r) { return {static_cast<float>(c), 0.45f, static_cast<float>(r)}; }
     static glm::vec3 MarkerPoint(int c, int r) { return {static_cast<float>(c), Board::kMarkerHeight, static_cast<float>(r)}; }

@@ -178,6 +178,78 @@ TEST_F(PlayerLocal1vs1Test, APlainStepInAKeptTurnPassesTheTurnEvenNextToAPieceIt
     EXPECT_TRUE(T2());
 }
 
+TEST_F(PlayerLocal1vs1Test, FifteenMovesEachWithoutACaptureEndInADraw) {
+    engine->settings().SetString("p1", "Ala");
+    LoadLocal();
+    Advance(2.5);
+    // Both sides shuffle one man forth and back: (2,2)-(3,3) for White, (5,5)-(4,4) for Black.
+    const Square white[2] = {{2, 2}, {3, 3}};
+    const Square black[2] = {{5, 5}, {4, 4}};
+    for (int move = 0; move < 2 * QuietMoves::kMovesEachSide; ++move) {
+        ASSERT_FALSE(board().GameOver()) << "over after only " << move << " moves";
+        const bool whiteMoves = move % 2 == 0;
+        const Square* squares = whiteMoves ? white : black;
+        const int there = (move / 2) % 2;
+        ASSERT_EQ(Game::s_player, whiteMoves ? "White" : "Black");
+        TapPiece(squares[there].column, squares[there].row);
+        TapMarker(squares[1 - there].column, squares[1 - there].row);
+        Settle();
+    }
+    EXPECT_TRUE(board().GameOver());
+    EXPECT_EQ(TextOf("DrawResult"), "Draw");
+    EXPECT_EQ(TextOf("EndReason"), "15 moves each without a capture");
+    EXPECT_EQ(TextOf("ResultWhite"), "Draw");
+    EXPECT_EQ(TextOf("WinWhiteName"), "Ala");
+    EXPECT_EQ(TextOf("TurnPanel"), "(hidden)");
+    const auto layout = SideLayout("WhitePawn");
+    TapPiece(2, 2);
+    TapMarker(3, 3);
+    EXPECT_EQ(SideLayout("WhitePawn"), layout) << "a finished game takes no more moves";
+}
+
+TEST_F(PlayerLocal1vs1Test, ASideLeftWithoutAMoveLosesAndThePanelNamesTheWinner) {
+    engine->settings().SetString("p1", "Ala");
+    LoadLocal("w@0,0 w@6,6 w@5,5 b@7,7");
+    Advance(2.5);
+    TapPiece(0, 0);
+    TapMarker(1, 1);
+    EXPECT_TRUE(board().GameOver());
+    EXPECT_EQ(TextOf("LevelComplete"), "Ala wins");
+    EXPECT_EQ(TextOf("EndReason"), "Black has no move left");
+    EXPECT_EQ(TextOf("ResultBlack"), "Looser");
+}
+
+TEST_F(PlayerLocal1vs1Test, TheSideToMoveResignsAndTheOtherWins) {
+    LoadLocal();
+    Advance(2.5);
+    TapPiece(2, 2);
+    TapMarker(3, 3);
+    Settle();
+    ASSERT_EQ(Game::s_player, "Black");
+    TapWidget("Resign");
+    TapWidget("Resign");
+    EXPECT_TRUE(board().GameOver());
+    EXPECT_EQ(TextOf("LevelComplete"), "White wins") << "no names saved: the colour";
+    EXPECT_EQ(TextOf("EndReason"), "Black resigned");
+}
+
+TEST_F(PlayerLocal1vs1Test, RestartMidGameStartsAgainWithTheSideThatBegan) {
+    LoadLocal();
+    Advance(2.5);
+    TapPiece(2, 2);
+    TapMarker(3, 3);
+    Settle();
+    ASSERT_EQ(Game::s_player, "Black");
+    TapWidget("Restart");
+    TapWidget("Restart");
+    Frames(1);
+    EXPECT_EQ(Game::s_player, "White") << "the new game is not Black's to begin";
+    EXPECT_NE(PieceOn(2, 2), nullptr);
+    EXPECT_EQ(PieceOn(3, 3), nullptr);
+    EXPECT_TRUE(T1());
+    EXPECT_FALSE(board().GameOver());
+}
+
 TEST_F(PlayerLocal1vs1Test, BlacksContinuedCaptureWorksTheSameWay) {
     LoadLocal("w@0,0 b@5,5 w@4,4 w@2,2 w@7,1");
     Advance(2.5);

@@ -3,6 +3,7 @@
 
 #include "ai/AI.h"
 #include "engine/Ui.h"
+#include "modes/PlayControls.h"
 #include "modes/PlayerLocal.h"
 #include "modes/ThinkingIndicator.h"
 #include "scenes/SceneSlots.h"
@@ -139,6 +140,121 @@ TEST_F(PlayerLocalTest, APlainStepInAKeptTurnPassesTheTurnEvenNextToAPieceItCoul
     EXPECT_FALSE(board().A_Kill());
     EXPECT_TRUE(T2());
     EXPECT_TRUE(Thinking());
+}
+
+TEST_F(PlayerLocalTest, TheComputerLeftWithoutAMoveLosesInsteadOfPassing) {
+    // After (0,0)-(1,1) Black's only man, on (7,7), is walled in by (6,6) and (5,5).
+    LoadAi("w@0,0 w@6,6 w@5,5 b@7,7");
+    TapPiece(0, 0);
+    TapMarker(1, 1);
+    EXPECT_TRUE(board().GameOver());
+    EXPECT_FALSE(Thinking()) << "no computer's turn after the end";
+    EXPECT_EQ(TextOf("LevelComplete"), "You win");
+    EXPECT_EQ(TextOf("EndReason"), "Black has no move left");
+    EXPECT_EQ(TextOf("TurnPanel"), "(hidden)");
+    Advance(1.6);
+    EXPECT_EQ(engine->settings().GetInt("wonCount"), 1) << "a win is a win";
+    EXPECT_EQ(TextOf("WinCount"), "1");
+    TapPiece(1, 1);
+    EXPECT_TRUE(Markers().empty()) << "a finished game takes no more taps";
+}
+
+TEST_F(PlayerLocalTest, TheComputerLeavingThePersonWithoutAMoveWins) {
+    // White steps (2,2)-(3,3); Black must jump it from (4,4), leaving White a queen that cannot
+    // move.
+    LoadAi("w@2,2 WQ@7,1 b@4,4 b@0,6");
+    TapPiece(2, 2);
+    TapMarker(3, 3);
+    ASSERT_EQ(Game::s_player, "Black");
+    Advance(1.05);
+    EXPECT_EQ(PieceOn(3, 3), nullptr) << "the computer jumped";
+    EXPECT_TRUE(board().GameOver());
+    EXPECT_EQ(TextOf("LevelFailed"), "The computer wins");
+    EXPECT_EQ(TextOf("EndReason"), "White has no move left");
+    EXPECT_EQ(board().ResultWhiteText->text, "Looser");
+    EXPECT_FALSE(Thinking());
+}
+
+TEST_F(PlayerLocalTest, AGameWhoseFirstPositionLeavesThePersonNoMoveIsLostAtOnce) {
+    LoadAi("w@0,0 b@1,1 b@2,2 b@7,7");
+    EXPECT_TRUE(board().GameOver());
+    EXPECT_EQ(TextOf("EndReason"), "White has no move left");
+}
+
+TEST_F(PlayerLocalTest, ResigningDuringTheComputersPauseEndsTheGameAndTheComputerNeverMoves) {
+    LoadAi();
+    TapPiece(2, 2);
+    TapMarker(3, 3);
+    ASSERT_TRUE(Thinking());
+    const auto black = SideLayout("BlackPawn");
+    TapWidget("Resign");
+    EXPECT_EQ(TextOf("Resign"), PlayControls::kResignAsk) << "the first press only asks";
+    EXPECT_FALSE(board().GameOver());
+    TapWidget("Resign");
+    EXPECT_TRUE(board().GameOver());
+    EXPECT_FALSE(Thinking()) << "the thinking label goes with the end";
+    EXPECT_EQ(TextOf("LevelFailed"), "The computer wins");
+    EXPECT_EQ(TextOf("EndReason"), "White resigned");
+    EXPECT_EQ(TextOf("Resign"), "(hidden)") << "nothing is left to resign";
+    Advance(1.5);
+    EXPECT_EQ(SideLayout("BlackPawn"), black) << "no computer move after the end";
+}
+
+TEST_F(PlayerLocalTest, AnUnconfirmedResignLapses) {
+    LoadAi();
+    TapWidget("Resign");
+    ASSERT_EQ(TextOf("Resign"), PlayControls::kResignAsk);
+    Advance(PlayControls::kConfirmSeconds + 0.1);
+    EXPECT_EQ(TextOf("Resign"), PlayControls::kResignLabel);
+    TapWidget("Resign");
+    EXPECT_FALSE(board().GameOver()) << "a press after the question lapsed asks again";
+}
+
+TEST_F(PlayerLocalTest, FifteenMovesEachWithoutACaptureDrawTheGame) {
+    LoadAi("w@0,0 b@7,7 w@2,0");
+    board().quietMoves.Restore(2 * QuietMoves::kMovesEachSide - 2);  // 14 moves each already played
+    TapPiece(0, 0);
+    TapMarker(1, 1);  // White's fifteenth
+    ASSERT_FALSE(board().GameOver());
+    Advance(1.05);  // Black's fifteenth
+    EXPECT_TRUE(board().GameOver());
+    EXPECT_EQ(TextOf("DrawResult"), "Draw");
+    EXPECT_EQ(TextOf("EndReason"), "15 moves each without a capture");
+    EXPECT_EQ(TextOf("LevelComplete"), "(hidden)");
+    EXPECT_EQ(TextOf("LevelFailed"), "(hidden)");
+    EXPECT_FALSE(Thinking());
+    Advance(2.0);
+    EXPECT_FALSE(engine->settings().HasKey("wonCount")) << "a draw counts no win";
+}
+
+TEST_F(PlayerLocalTest, ACaptureStartsTheDrawCountAgain) {
+    LoadAi("w@2,2 b@3,3 b@7,7");
+    board().quietMoves.Restore(2 * QuietMoves::kMovesEachSide - 1);
+    TapPiece(2, 2);
+    TapMarker(4, 4);
+    EXPECT_EQ(board().quietMoves.count(), 0);
+    EXPECT_FALSE(board().GameOver());
+}
+
+TEST_F(PlayerLocalTest, RestartMidGameStartsAFreshGame) {
+    Load(scenes::kAI, std::string(scenes::kAIName), [this](engine::Scene& s) { parts = scenes::BuildAiScene(s); });
+    Frames(1);
+    TapPiece(2, 2);
+    TapMarker(3, 3);
+    const std::uint64_t oldBoard = scene().Find("StartPoint")->id();
+    TapWidget("Restart");
+    EXPECT_EQ(TextOf("Restart"), PlayControls::kRestartAsk);
+    TapWidget("Restart");
+    Frames(1);
+    EXPECT_NE(scene().Find("StartPoint")->id(), oldBoard);
+    EXPECT_EQ(engine->activeSceneName(), "AI");
+    EXPECT_EQ(Game::s_player, "White");
+    EXPECT_NE(PieceOn(2, 2), nullptr) << "the standard start again";
+    EXPECT_EQ(PieceOn(3, 3), nullptr);
+    EXPECT_FALSE(Thinking());
+    const auto black = SideLayout("BlackPawn");
+    Advance(1.5);
+    EXPECT_EQ(SideLayout("BlackPawn"), black) << "the old game's computer turn went with its scene";
 }
 
 TEST_F(PlayerLocalTest, SetPlayerColourBlackBlocksTapsUntilWhiteIsBack) {
