@@ -5,11 +5,12 @@
 
 namespace c3d::tools {
 
-void addMovesCommand(CLI::App& app);   // moves --position P --side S
+void addMovesCommand(CLI::App& app);   // moves --position P --side S | --fen F
 void addEvalCommand(CLI::App& app);    // eval --position P --viewer S
 void addSearchCommand(CLI::App& app);  // search --position P --side S --depth N [...]
 void addBenchCommand(CLI::App& app);   // bench [--literal] [--depth N]
 void addChartCommand(CLI::App& app);   // chart FILE --out PNG
-void addTrialsCommand(CLI::App& app);  // trials --data-dir DIR [--games N] [--jobs J]
+void addTrialsCommand(CLI::App& app);
+void addPdnCommand(CLI::App& app);     // pdn FILE  // trials --data-dir DIR [--games N] [--jobs J]
 
 }  // namespace c3d::tools

@@ -9,7 +9,7 @@
 namespace c3d::tools {
 namespace {
 struct MovesOptions {
-    std::string position;
+    PositionInput position;
     std::string side;
 };
 }  // namespace
@@ -18,10 +18,12 @@ void addMovesCommand(CLI::App& app) {
     auto options = std::make_shared<MovesOptions>();
     CLI::App* command =
         app.add_subcommand("moves", "the side's moves in list order (chains when any capture exists)");
-    addPositionOption(*command, options->position);
-    addSideOption(*command, "--side", options->side, "side to move")->required();
+    addPositionOrFenOptions(*command, options->position);
+    addSideOption(*command, "--side", options->side, "side to move (default with --fen: the FEN's)");
     command->callback([options] {
-        const auto list = ai::MoveGeneration::ListOfMoves(PositionOf(options->position), options->side);
+        std::string side = options->side;
+        const ai::Cells cells = ResolvePosition(options->position, side);
+        const auto list = ai::MoveGeneration::ListOfMoves(cells, side);
         if (!list) return;
         for (const ai::State& move : *list) std::cout << ai::FormatMoveText(move.i_moves) << '\n';
     });

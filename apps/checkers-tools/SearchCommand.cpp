@@ -12,7 +12,7 @@
 namespace c3d::tools {
 namespace {
 struct SearchOptions {
-    std::string position;
+    PositionInput position;
     std::string side;
     std::string viewer;
     int depth = 0;
@@ -25,19 +25,21 @@ void addSearchCommand(CLI::App& app) {
     auto options = std::make_shared<SearchOptions>();
     CLI::App* command = app.add_subcommand(
         "search", "every root child with its value, then the chosen move (or none)");
-    addPositionOption(*command, options->position);
-    addSideOption(*command, "--side", options->side, "side to move")->required();
+    addPositionOrFenOptions(*command, options->position);
+    addSideOption(*command, "--side", options->side, "side to move (default with --fen: the FEN's)");
     addDepthOption(*command, options->depth)->required();
     addSideOption(*command, "--viewer", options->viewer, "side values are seen from (default: --side)");
     command->add_flag("--literal", options->literal, "use the literal search instead of the fast one");
     command->add_option("--seed", options->seed, "seed of the tie-break draws (default 1)");
     command->callback([options] {
-        ai::Evaluation::s_viewer = options->viewer.empty() ? options->side : options->viewer;
+        std::string side = options->side;
+        const ai::Cells cells = ResolvePosition(options->position, side);
+        ai::Evaluation::s_viewer = options->viewer.empty() ? side : options->viewer;
         engine::Random::Seed(options->seed);
         ai::AI ai;
         ai.SetLiteralSearch(options->literal);
         const ai::SearchReport report =
-            ai.Analyse(PositionOf(options->position), options->side, options->depth);
+            ai.Analyse(cells, side, options->depth);
         if (!report.chosen) {
             std::cout << "none\n";
             return;

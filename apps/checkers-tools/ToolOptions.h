@@ -15,6 +15,17 @@ inline constexpr int kMaxDepth = 12;
 
 // --position: the 32-character position text (see ai/PositionText.h); required.
 CLI::Option* addPositionOption(CLI::App& command, std::string& text);
+// --position or --fen (exactly one): the 32-character position text, or a FEN of 8 x 8 checkers
+// ("W:W21,22:B1,K9", comforts/Fen.h), which also names the side to move.
+struct PositionInput {
+    std::string position;
+    std::string fen;
+};
+void addPositionOrFenOptions(CLI::App& command, PositionInput& input);
+// The position given; with --fen, `side` is set to the FEN's side to move when it is empty.
+// With --position and no side, a missing --side is reported as a command-line error.
+[[nodiscard]] ai::Cells ResolvePosition(const PositionInput& input, std::string& side);
+
 // A side option ("White" or "Black", exactly).
 CLI::Option* addSideOption(CLI::App& command, const std::string& name, std::string& side,
                            const std::string& description);

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     c3d::tools::addSearchCommand(app);
     c3d::tools::addBenchCommand(app);
     c3d::tools::addChartCommand(app);
+    c3d::tools::addPdnCommand(app);
 #ifdef C3D_TOOLS_HAVE_TRIALS
     c3d::tools::addTrialsCommand(app);
 #endif
