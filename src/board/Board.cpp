@@ -226,8 +226,7 @@ void Board::MovePawn(const glm::vec3& MoveOn) {
         if (IsInside(mc, mr)) {
             if (engine::GameObject* captured = PieceAt(g_pawns, {mc, mr})) {
                 RecordCapture(*captured);
-                scene().DestroyImmediate(*captured);
-                Cell(g_pawns, {mc, mr}) = nullptr;
+                RemoveCaptured(*captured, {mc, mr});
                 a_kill = true;
             }
         }
@@ -243,6 +242,18 @@ void Board::MovePawn(const glm::vec3& MoveOn) {
         Cell(g_pawns, *origin) = nullptr;
         Cell(g_pawns, *to) = moving;
     }
+}
+
+void Board::RemoveCaptured(engine::GameObject& captured, Square square) {
+    scene().DestroyImmediate(captured);
+    Cell(g_pawns, square) = nullptr;
+    if (pathEnd_ == square) HidePath();
+}
+
+void Board::HidePath() {
+    for (engine::LineRenderer* line : {lineRenderer1, lineRenderer2, lineRenderer3})
+        SetSegment(line, glm::vec3(0.0f), glm::vec3(0.0f));
+    pathEnd_.reset();
 }
 
 void Board::DrawPath(const glm::vec3& from, const glm::vec3& to) {
@@ -264,6 +275,7 @@ void Board::DrawPath(const glm::vec3& from, const glm::vec3& to) {
         SetSegment(lineRenderer2, lineRenderert2, lineRenderert3);
         SetSegment(lineRenderer3, lineRenderert3, to);
     }
+    if (k < 3) pathEnd_ = SquareOf(to);  // from the fourth move on nothing more is drawn
 }
 
 void Board::MovePawnWithoutAnimation(const glm::vec2& MoveFrom, const glm::vec2& MoveOn) {
@@ -285,8 +297,7 @@ void Board::MovePawnWithoutAnimation(const glm::vec2& MoveFrom, const glm::vec2&
         if (const auto b = SquareOf(between)) {
             if (engine::GameObject* captured = PieceAt(g_pawns, *b)) {
                 RecordCapture(*captured);
-                scene().DestroyImmediate(*captured);
-                Cell(g_pawns, *b) = nullptr;
+                RemoveCaptured(*captured, *b);
                 a_kill = true;
             }
         }
@@ -313,8 +324,7 @@ void Board::AiMove(const std::optional<std::vector<glm::vec2>>& v2Moves) {
 
 engine::Coroutine Board::MakeRenderZero() {
     co_await engine::waitSeconds(1.0);
-    for (engine::LineRenderer* line : {lineRenderer1, lineRenderer2, lineRenderer3})
-        SetSegment(line, glm::vec3(0.0f), glm::vec3(0.0f));
+    HidePath();
 }
 
 // --- end of game -------------------------------------------------------------------------------

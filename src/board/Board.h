@@ -184,6 +184,11 @@ protected:
 
 private:
     void RecordCapture(engine::GameObject& captured);
+    // Removes a captured piece from the scene and the grid; a path that ended on its square
+    // (the computer's last move) goes with it, so no line points at an empty square.
+    void RemoveCaptured(engine::GameObject& captured, Square square);
+    void HidePath();
+    std::optional<Square> pathEnd_;  // the square the shown path ends on
     void DrawPath(const glm::vec3& from, const glm::vec3& to);
     void PlaceMarker(int column, int row);
     void DeclareEnd(bool whiteWins);

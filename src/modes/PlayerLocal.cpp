@@ -91,6 +91,7 @@ void PlayerLocal::Move() {
     board.MovePawnWithoutAnimation({piece.x, piece.z}, {target.x, target.z});
     const bool captured = CapturesSoFar(board) > capturesBefore;
     const std::string movedName = active->name();
+    engine::GameObject* jumpsOn = nullptr;  // the man whose capture goes on, if any
 
     if (Game::s_player == "White") {
         Show(T1, true);
@@ -102,7 +103,7 @@ void PlayerLocal::Move() {
                 board.A_Kill(false);
                 PassToComputer(captured);
             } else {  // the capture goes on and White moves again
-                (void)SettleEndAfterMove(board, captured, "White");
+                if (!SettleEndAfterMove(board, captured, "White")) jumpsOn = active;
             }
         } else {
             PassToComputer(captured);
@@ -128,6 +129,16 @@ void PlayerLocal::Move() {
     }
     board.FindAllBeatings();
     Game::DestroyQuads(scene());
+    if (jumpsOn) SelectForNextJump(*jumpsOn);
+}
+
+void PlayerLocal::SelectForNextJump(engine::GameObject& piece) {
+    // The tap the person would make next, made for them: the man stays selected and its markers
+    // show, so the second jump is one tap on a marker.
+    if (!b_Board || !g_Game) return;
+    b_Board->FindAllBeatings();
+    b_Board->SetActivePawn(&piece);
+    g_Game->CheckActivePawn();
 }
 
 engine::Coroutine PlayerLocal::WhiteTurnWaite() {

@@ -7,6 +7,9 @@
 // whole move (a capture chain included) is searched and placed in one step, and the turn comes
 // back to White. Moves in this mode are placed at once, without animation.
 //
+// After a capture that can go on, the capturing man stays selected with its markers shown (the
+// tap the person would make, made for them), so the next jump is a single tap on a marker.
+//
 // Timing: a tap is taken in the frame it happens (the board stores the target or selection) and
 // acted on in the next physics step. Taps are dropped, not queued, while the side to move is not
 // the person's (the computer's turn, or after SetPlayerColour("Black")).
@@ -72,6 +75,7 @@ protected:
 
 private:
     void PassToComputer(bool moveCaptured);
+    void SelectForNextJump(engine::GameObject& piece);
 };
 
 }  // namespace c3d

@@ -54,7 +54,7 @@ void PlayerLocal1vs1::update() {
         StartCoroutine(ChangeMove(Game::s_player));  // sets oldColor before its first wait
     }
     if (b_Board && b_Board->GameOver()) return;  // the end panel stands: nobody moves any more
-    if (!isAnimating && engine().input().GetMouseButtonDown(0)) {
+    if (!isAnimating && !jumpPending_ && engine().input().GetMouseButtonDown(0)) {
         click = true;
         s_temp = GetClickObject();
     }
@@ -88,6 +88,7 @@ void PlayerLocal1vs1::Move() {
     const bool captured = CapturesSoFar(board) > capturesBefore;
     engine::GameObject* active = board.GetActivePawn();
     const std::string movedName = active ? active->name() : std::string();
+    engine::GameObject* jumpsOn = nullptr;  // the man whose capture goes on, if any
 
     if (Game::s_player == "White" || Game::s_player == "Black") {
         const bool white = Game::s_player == "White";
@@ -100,14 +101,40 @@ void PlayerLocal1vs1::Move() {
             if (!KeepsTurn(board, captured)) {
                 PassTurn(enemy);
                 board.A_Kill(false);
-            }  // else: the capture goes on; the same side taps again
+            } else {  // the capture goes on: the same side jumps again
+                jumpsOn = active;
+            }
         } else {
             PassTurn(enemy);
         }
-        (void)SettleEndAfterMove(board, captured, Game::s_player);
+        if (SettleEndAfterMove(board, captured, Game::s_player)) jumpsOn = nullptr;
     }
     board.FindAllBeatings();
     Game::DestroyQuads(scene());
+    if (jumpsOn) {
+        jumpPending_ = true;
+        StartCoroutine(SelectAfterJump(jumpsOn, Game::s_player, board.GetClickQuad()));
+    }
+}
+
+engine::Coroutine PlayerLocal1vs1::SelectAfterJump(engine::GameObject* piece, std::string side, glm::vec3 landing) {
+    // Wait until the jump's clip has put the man on its landing square: markers are computed
+    // from where the man stands.
+    const auto target = SquareOf(landing);
+    const double giveUpAt = engine().time().time + kJumpWaitLimit;
+    auto landed = [&] {
+        if (piece->removed() || SquareOf(piece->transform().position()) != target) return false;
+        const auto* animator = piece->GetComponent<engine::Animator>();
+        return !animator || animator->normalizedTime() >= 1.0f;
+    };
+    while (!landed() && engine().time().time < giveUpAt) co_await engine::nextFrame();
+    jumpPending_ = false;
+    if (!b_Board || !g_Game || b_Board->GameOver() || piece->removed() || Game::s_player != side) co_return;
+    // The tap the player would make next, made for them: the man stays selected with its
+    // markers shown, so the next jump is a single tap on a marker.
+    b_Board->FindAllBeatings();
+    b_Board->SetActivePawn(piece);
+    g_Game->CheckActivePawn();
 }
 
 void PlayerLocal1vs1::PlayCameraState(const std::string& state) {

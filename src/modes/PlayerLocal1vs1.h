@@ -8,12 +8,18 @@
 // Ends (modes/EndRules.h): after every move the side now to move loses when it cannot move,
 // and fifteen moves by each side without a capture draw; a finished game takes no more taps.
 //
+// After a capture that can go on, taps wait until the jump has landed; then the capturing man is
+// selected with its markers shown (the tap the player would make, made for them), so the next
+// jump is a single tap on a marker.
+//
 // Timing: a tap is taken in the frame it happens and acted on in the next physics step. In the
 // frame after any change of the side to move (a move, SetPlayerColour, the side-choice screens)
 // the camera's change state starts and taps are ignored for 0.5 s (isAnimating, class-wide, so
 // every instance stops reading taps).
 #include <optional>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
@@ -35,6 +41,7 @@ public:
     static constexpr double kTurnClipDelay = 0.5;
     static constexpr float kTurnClipSpeed = 0.5f;
     static constexpr const char* kTurnClip = "turnanimationnew";
+    static constexpr double kJumpWaitLimit = 2.0;  // a jump's clip is far shorter; a guard only
 
     // True while the camera's change-of-side animation runs; taps are ignored meanwhile.
     static inline bool isAnimating = false;
@@ -70,7 +77,11 @@ protected:
 private:
     void PlayCameraState(const std::string& state);
     void PassTurn(const std::string& to);
+    // After a capture that goes on: once the jump has landed, selects the man and shows its
+    // markers. Taps wait meanwhile (a tap on a man in mid-air would read a square it is not on).
+    engine::Coroutine SelectAfterJump(engine::GameObject* piece, std::string side, glm::vec3 landing);
     bool ownsAnimating_ = false;
+    bool jumpPending_ = false;
 };
 
 }  // namespace c3d

@@ -120,6 +120,25 @@ TEST_F(MoveTest, AiMoveChainDrawsOnePathAndClearsIt) {
         ExpectSegment(line, glm::vec3(0.0f), glm::vec3(0.0f));
 }
 
+TEST_F(MoveTest, ThePathGoesWhenTheManAtItsEndIsCapturedAtOnce) {
+    // The computer's chain ends on (1,1); White jumps that man before the second is over.
+    Start("b@5,5 w@4,4 w@2,2 w@0,0 w@7,7");
+    board().AiMove(std::vector<glm::vec2>{{5, 5}, {3, 3}, {3, 3}, {1, 1}});
+    ExpectSegment(board().lineRenderer2, Point(3, 3), Point(1, 1));
+    board().MovePawnWithoutAnimation({0.0f, 0.0f}, {2.0f, 2.0f});
+    ASSERT_EQ(At(1, 1), nullptr);
+    for (auto* line : {board().lineRenderer1, board().lineRenderer2, board().lineRenderer3})
+        ExpectSegment(line, glm::vec3(0.0f), glm::vec3(0.0f));
+}
+
+TEST_F(MoveTest, ThePathStaysWhenAnotherPieceIsCaptured) {
+    Start("b@5,5 w@4,4 b@6,2 w@7,1 w@0,0");
+    board().AiMove(std::vector<glm::vec2>{{5, 5}, {3, 3}});
+    board().MovePawnWithoutAnimation({7.0f, 1.0f}, {5.0f, 3.0f});  // White jumps (6,2)
+    ASSERT_EQ(At(6, 2), nullptr);
+    ExpectSegment(board().lineRenderer1, Point(5, 5), Point(3, 3));
+}
+
 TEST_F(MoveTest, ThreeJumpChainFillsAllThreeSegments) {
     Start("b@7,7 w@6,6 w@4,4 w@4,2 w@0,0");
     board().AiMove(std::vector<glm::vec2>{{7, 7}, {5, 5}, {5, 5}, {3, 3}, {3, 3}, {5, 1}});

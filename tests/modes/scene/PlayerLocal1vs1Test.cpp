@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/Animator.h"
+#include "board/PieceAnimator.h"
 #include "modes/PlayerLocal1vs1.h"
 #include "scenes/SceneSlots.h"
 #include "ModeFixture.h"
@@ -146,19 +147,36 @@ TEST_F(PlayerLocal1vs1Test, ContinuedCaptureKeepsTheSideIndicatorsAndCamera) {
     EXPECT_EQ(Game::s_player, "White");
     EXPECT_TRUE(T1());
     EXPECT_FALSE(T2());
+    EXPECT_TRUE(Markers().empty()) << "no markers while the man is in the air";
+    // A tap on the man in mid-air is not taken: it would read the square it is flying over.
+    TapPiece(3, 3);
     EXPECT_TRUE(Markers().empty());
+
+    // As soon as the jump has landed, the man is selected and its next jump is marked.
+    int frames = 0;
+    while (Markers().empty() && frames < 100) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_LE(static_cast<float>(frames) * kFrame, kCaptureClipLength + 0.1f) << "the selection waits for the jump only";
+    engine::GameObject* man = PieceOn(4, 4);
+    ASSERT_NE(man, nullptr);
+    EXPECT_EQ(board().GetActivePawn(), man);
+    std::vector<Square> markers = Markers();
+    EXPECT_NE(std::find(markers.begin(), markers.end(), Square{6, 6}), markers.end());
     Settle();
     EXPECT_EQ(log->count("CORUTINE"), 0u);
     EXPECT_TRUE(cameraAnimator().TakePlayedStates().empty());
     EXPECT_FALSE(PlayerLocal1vs1::isAnimating);
 
-    TapPiece(4, 4);
-    TapMarker(6, 6);
+    TapMarker(6, 6);  // one tap: the man is already selected
     EXPECT_EQ(PieceOn(5, 5), nullptr);
     EXPECT_EQ(Game::s_player, "Black");
     EXPECT_FALSE(board().A_Kill());
     EXPECT_FALSE(T1());
     EXPECT_TRUE(T2());
+    Settle();
+    EXPECT_NE(PieceOn(6, 6), nullptr);
 }
 
 TEST_F(PlayerLocal1vs1Test, APlainStepInAKeptTurnPassesTheTurnEvenNextToAPieceItCouldJump) {
@@ -260,7 +278,8 @@ TEST_F(PlayerLocal1vs1Test, BlacksContinuedCaptureWorksTheSameWay) {
     EXPECT_EQ(PieceOn(4, 4), nullptr);
     EXPECT_EQ(Game::s_player, "Black") << "from (3,3) Black can jump (2,2) as well";
     Settle();
-    TapPiece(3, 3);
+    EXPECT_EQ(board().GetActivePawn(), PieceOn(3, 3)) << "the man that goes on is selected for Black too";
+    TapPiece(3, 3);  // tapping it again changes nothing
     TapMarker(1, 1);
     EXPECT_EQ(PieceOn(2, 2), nullptr);
     EXPECT_EQ(Game::s_player, "White");

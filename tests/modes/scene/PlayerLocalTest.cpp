@@ -3,6 +3,7 @@
 
 #include "ai/AI.h"
 #include "engine/Ui.h"
+#include "engine/Visuals.h"
 #include "modes/PlayControls.h"
 #include "modes/PlayerLocal.h"
 #include "modes/ThinkingIndicator.h"
@@ -111,14 +112,21 @@ TEST_F(PlayerLocalTest, ContinuedCaptureKeepsWhitesTurnAndNoComputerMove) {
     EXPECT_TRUE(T1());
     EXPECT_FALSE(T2());
     EXPECT_FALSE(Thinking());
-    EXPECT_TRUE(Markers().empty());
+    // The man that goes on stays selected with its markers shown, its square glowing.
+    EXPECT_EQ(board().GetActivePawn(), PieceOn(4, 4));
+    std::vector<Square> markers = Markers();
+    EXPECT_NE(std::find(markers.begin(), markers.end(), Square{6, 6}), markers.end()) << "the next jump is marked";
+    engine::GameObject* glow = scene().Find("SelectedSquare");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->GetComponent<engine::MeshRenderer>()->visible);
+    EXPECT_EQ(SquareOf(glow->transform().position()), (Square{4, 4}));
     const auto black = SideLayout("BlackPawn");
     Advance(1.5);
     EXPECT_EQ(SideLayout("BlackPawn"), black) << "no computer move while White goes on";
 
-    TapPiece(4, 4);
-    TapMarker(6, 6);
+    TapMarker(6, 6);  // one tap: the man is already selected
     EXPECT_EQ(PieceOn(5, 5), nullptr);
+    EXPECT_NE(PieceOn(6, 6), nullptr);
     EXPECT_EQ(Game::s_player, "Black") << "no further capture from (6,6): the turn passes";
     EXPECT_FALSE(board().A_Kill());
     EXPECT_TRUE(Thinking());
