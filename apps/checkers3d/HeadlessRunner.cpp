@@ -104,11 +104,13 @@ HeadlessRunner::ScreenPoint HeadlessRunner::ObjectPoint(std::string_view name) c
 }
 
 void HeadlessRunner::tapAt(glm::vec2 screen) {
+    // A quick tap: the press and the release reach the game in one frame (the frame in which
+    // the tap is taken), then one more frame, in which the game usually acts on it.
     engine::Input& input = engine_.input();
     input.queuePointerPosition(screen);
     input.queueButtonDown(0);
-    RunFrames(1);
     input.queueButtonUp(0);
+    RunFrames(1);
     RunFrames(1);
 }
 

@@ -62,6 +62,23 @@ void Input::beginFrame() {
     }
     overUi_ = false;
     next_ = Pending{};
+    classifyPress();
+}
+
+void Input::classifyPress() {
+    tap_ = false;
+    if (down_[0]) {
+        pressOpen_ = true;
+        pressIsDrag_ = false;
+        pressStart_ = pointer_;
+    }
+    if (!pressOpen_) return;
+    // Once a drag, always a drag: coming back to the start does not make a tap of it.
+    if (glm::distance(pointer_, pressStart_) >= kTapSlop || touches_.size() > 1) pressIsDrag_ = true;
+    if (up_[0] || !held_[0]) {
+        tap_ = up_[0] && !pressIsDrag_;
+        pressOpen_ = false;
+    }
 }
 
 void Input::consumePressForUi(int button) {
@@ -69,6 +86,10 @@ void Input::consumePressForUi(int button) {
     down_[idx(button)] = false;
     held_[idx(button)] = false;
     overUi_ = true;
+    if (button == 0) {
+        pressOpen_ = false;  // the widget's press: no tap or drag for the scene
+        tap_ = false;
+    }
 }
 
 }  // namespace engine

@@ -52,6 +52,16 @@ public:
     // the press went to the widget and is not reported as a button going down.
     [[nodiscard]] bool pointerOverUi() const { return overUi_; }
 
+    // A press that stays within this many pixels of where it went down is a tap; one that goes
+    // further is a drag (it pans the camera and selects nothing).
+    static constexpr float kTapSlop = 8.0f;
+    // True in the frame the primary button comes up after a press on the scene (not on a
+    // widget) that never moved kTapSlop pixels from where it went down and never had a second
+    // finger on the screen. A press and release within one frame is a tap in that frame.
+    [[nodiscard]] bool GetTap() const { return tap_; }
+    // True while the primary button is held and its press has become a drag.
+    [[nodiscard]] bool pressIsDrag() const { return pressOpen_ && pressIsDrag_; }
+
     // --- fed by a port (any time between frames) -----------------------------------------
     void queuePointerPosition(glm::vec2 position) { next_.pointer = position; next_.pointerSet = true; }
     void queueButtonDown(int button);
@@ -82,6 +92,7 @@ private:
     };
     static bool valid(int button) { return button >= 0 && button < kButtons; }
     static std::size_t idx(int button) { return static_cast<std::size_t>(button); }
+    void classifyPress();
 
     Pending next_;
     glm::vec2 pointer_{0.0f};
@@ -96,6 +107,11 @@ private:
     std::vector<Touch> touches_;
     bool touchSupported_ = false;
     bool overUi_ = false;
+    // The primary button's press on the scene, from its frame down to its release.
+    bool pressOpen_ = false;
+    bool pressIsDrag_ = false;
+    glm::vec2 pressStart_{0.0f};
+    bool tap_ = false;
 };
 
 }  // namespace engine

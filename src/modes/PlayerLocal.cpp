@@ -52,7 +52,7 @@ void PlayerLocal::update() {
         return;
     }
     if (myColor != Game::s_player) return;  // the computer's turn: taps are dropped
-    if (engine().input().GetMouseButtonDown(0)) {
+    if (engine().input().GetTap()) {
         click = true;
         s_temp = GetClickObject();
     }

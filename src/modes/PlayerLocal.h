@@ -10,8 +10,10 @@
 // After a capture that can go on, the capturing man stays selected with its markers shown (the
 // tap the person would make, made for them), so the next jump is a single tap on a marker.
 //
-// Timing: a tap is taken in the frame it happens (the board stores the target or selection) and
-// acted on in the next physics step. Taps are dropped, not queued, while the side to move is not
+// Timing: a tap is taken in the frame the press ends (Input::GetTap: a press that moved less
+// than 8 pixels; one that went further panned the camera and selects nothing), when the board
+// stores the target or selection, and acted on in the next physics step. Taps are dropped, not
+// queued, while the side to move is not
 // the person's (the computer's turn, or after SetPlayerColour("Black")).
 //
 // Ends (modes/EndRules.h): after every move the side to move loses when it cannot move (the

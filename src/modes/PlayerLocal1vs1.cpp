@@ -54,7 +54,7 @@ void PlayerLocal1vs1::update() {
         StartCoroutine(ChangeMove(Game::s_player));  // sets oldColor before its first wait
     }
     if (b_Board && b_Board->GameOver()) return;  // the end panel stands: nobody moves any more
-    if (!isAnimating && !jumpPending_ && engine().input().GetMouseButtonDown(0)) {
+    if (!isAnimating && !jumpPending_ && engine().input().GetTap()) {
         click = true;
         s_temp = GetClickObject();
     }

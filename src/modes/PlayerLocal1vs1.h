@@ -12,7 +12,8 @@
 // selected with its markers shown (the tap the player would make, made for them), so the next
 // jump is a single tap on a marker.
 //
-// Timing: a tap is taken in the frame it happens and acted on in the next physics step. In the
+// Timing: a tap is taken in the frame the press ends (Input::GetTap: a press that moved less
+// than 8 pixels; a drag pans the camera instead) and acted on in the next physics step. In the
 // frame after any change of the side to move (a move, SetPlayerColour, the side-choice screens)
 // the camera's change state starts and taps are ignored for 0.5 s (isAnimating, class-wide, so
 // every instance stops reading taps).

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ProbeComponent.h"
 #include "engine/Camera.h"
@@ -127,6 +128,52 @@ TEST_F(InputUiTest, AnyButtonPressedOnAWidgetStaysOutOfTheScene) {
     EXPECT_EQ(seen, "--u-- -- |DD HH -- |");
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(pointerDowns, 0);
+}
+
+// One frame of a press: where the pointer is, the button going down or up, fingers on screen.
+struct PressFrame {
+    glm::vec2 pointer;
+    bool down = false;
+    bool up = false;
+    int fingers = 0;
+};
+struct TapCase {
+    const char* why;
+    std::vector<PressFrame> frames;
+    const char* seen;  // per frame: T a tap, d a drag held, - neither
+};
+const TapCase kTapCases[] = {
+    {"a press and release in one frame is a tap in that frame", {{{200, 200}, true, true}}, "T"},
+    {"a press held still is a tap when it ends", {{{200, 200}, true}, {{200, 200}}, {{200, 200}, false, true}}, "--T"},
+    {"a wobble of under 8 pixels is still a tap", {{{200, 200}, true}, {{205, 205}}, {{207, 200}, false, true}}, "--T"},
+    {"8 pixels make it a drag", {{{200, 200}, true}, {{208, 200}}, {{208, 200}, false, true}}, "-d-"},
+    {"a drag that comes back to its start is no tap", {{{200, 200}, true}, {{200, 240}}, {{200, 200}, false, true}}, "-d-"},
+    {"a press on a widget belongs to the UI", {{{640, 360}, true}, {{640, 360}, false, true}}, "--"},
+    {"a second finger makes a gesture of it", {{{200, 200}, true, false, 1}, {{201, 200}, false, false, 2}, {{201, 200}, false, true, 1}}, "-d-"},
+    {"a release without a press is nothing", {{{200, 200}, false, true}}, "-"},
+};
+
+TEST(InputTap, ShortStillPressesAreTapsAndLongerOnesDrags) {
+    for (const TapCase& c : kTapCases) {
+        UiScene f;
+        std::string seen;
+        f.engine.scene().Find("Wall")->GetComponent<Probe>()->onUpdate = [&](Probe& self) {
+            const engine::Input& in = self.engine().input();
+            seen += in.GetTap() ? 'T' : in.pressIsDrag() ? 'd' : '-';
+        };
+        for (const PressFrame& frame : c.frames) {
+            engine::Input& in = f.engine.input();
+            in.queuePointerPosition(frame.pointer);
+            if (frame.down) in.queueButtonDown(0);
+            if (frame.up) in.queueButtonUp(0);
+            std::vector<engine::Touch> touches;
+            for (int i = 0; i < frame.fingers; ++i)
+                touches.push_back({i, engine::TouchPhase::Stationary, frame.pointer + glm::vec2(100.0f * static_cast<float>(i), 0.0f)});
+            in.queueTouches(touches);
+            f.engine.Frame(0.02f);
+        }
+        EXPECT_EQ(seen, c.seen) << c.why;
+    }
 }
 
 TEST_F(InputUiTest, InputGroupsCombineDownTheHierarchy) {

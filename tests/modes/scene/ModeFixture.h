@@ -75,18 +75,18 @@ protected:
         while (engine->time().time < until) engine->Frame(kFrame);
     }
 
-    // Presses on the screen point where `world` appears and runs that frame; the release is
-    // queued for the next frame, which the caller runs (that frame's physics step handles it).
+    // A quick tap on the screen point where `world` appears: the press and the release in one
+    // frame, which runs (the tap is taken in it); the next frame's physics step acts on it.
     void Press(const glm::vec3& world) {
         engine::Camera* camera = engine->mainCamera();
         ASSERT_NE(camera, nullptr);
         const glm::vec3 s = camera->WorldToScreenPoint(world);
         engine->input().queuePointerPosition({s.x, s.y});
         engine->input().queueButtonDown(0);
-        engine->Frame(kFrame);
         engine->input().queueButtonUp(0);
+        engine->Frame(kFrame);
     }
-    // A whole tap: the press frame and the next one, in which the tap is acted on.
+    // A whole tap: the tap's frame and the next one, in which the tap is acted on.
     void Tap(const glm::vec3& world) {
         Press(world);
         engine->Frame(kFrame);
