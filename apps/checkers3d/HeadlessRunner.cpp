@@ -161,12 +161,17 @@ nlohmann::ordered_json HeadlessRunner::Dump(std::string_view tag) {
     for (const engine::LogLine& line : sinceDump_)
         log.push_back({{"level", std::string(engine::toString(line.level))}, {"text", line.text}});
     sinceDump_.clear();
-    return {{"scene", engine_.activeSceneName()},
-            {"slot", engine_.activeSceneSlot()},
-            {"frame", engine_.time().frameCount},
-            {"time", engine_.time().time},
-            {"objects", std::move(objects)},
-            {"log", std::move(log)}};
+    nlohmann::ordered_json dump = {{"scene", engine_.activeSceneName()},
+                                   {"slot", engine_.activeSceneSlot()},
+                                   {"frame", engine_.time().frameCount},
+                                   {"time", engine_.time().time},
+                                   {"objects", std::move(objects)},
+                                   {"log", std::move(log)}};
+    if (const engine::Camera* camera = engine_.mainCamera()) {
+        const glm::vec3 p = camera->transform().position();
+        dump["camera"] = {{"position", {p.x, p.y, p.z}}, {"fieldOfView", camera->fieldOfView}};
+    }
+    return dump;
 }
 
 bool HeadlessRunner::execute(const Command& c, std::string& error) {

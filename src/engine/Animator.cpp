@@ -93,6 +93,12 @@ float Animator::normalizedTime() const {
     return time_ / it->second.length;
 }
 
+bool Animator::isPlaying() const {
+    auto it = states_.find(current_);
+    if (it == states_.end()) return false;
+    return it->second.loop || time_ < it->second.length;
+}
+
 std::vector<std::string> Animator::TakePlayedStates() {
     std::vector<std::string> out;
     out.swap(played_);

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] const std::string& currentStateName() const { return current_; }
     [[nodiscard]] bool IsInState(const std::string& state) const { return current_ == state; }
     [[nodiscard]] float normalizedTime() const;
+    // True while the current state's clip still moves the object (a looping clip always does).
+    [[nodiscard]] bool isPlaying() const;
     [[nodiscard]] bool HasState(const std::string& state) const { return states_.count(state) > 0; }
     [[nodiscard]] bool HasTrigger(const std::string& trigger) const { return triggers_.count(trigger) > 0; }
     // Every state entered since the last call, in order (tests read what played).

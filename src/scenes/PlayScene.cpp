@@ -15,10 +15,12 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "engine/Visuals.h"
+#include "presentation/DetectTouchMovement.h"
 #include "presentation/ParticalAnim.h"
 #include "presentation/ParticalAnimbalck.h"
 #include "presentation/SelectedSquare.h"
 #include "presentation/VictoryClips.h"
+#include "presentation/ViewResetButton.h"
 #include "modes/PlayControls.h"
 #include "scenes/ModeSceneParts.h"
 #include "scenes/SceneTable.h"
@@ -127,6 +129,15 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     camera.transform().localPosition = {3.5f, 9.0f, -4.0f};
     camera.transform().LookAt(kBoardCentre);
     out.camera = &camera;
+    // The player pans and zooms the view (drag, wheel, one finger, two fingers); the Home key
+    // and the "Reset view" button, shown while the view is moved, put it back.
+    auto& view = camera.AddComponent<DetectTouchMovement>();
+    engine::Button& resetView = parts::ButtonAt(scene, "ResetView", {0.87f, 0.92f, 0.12f, 0.05f}, "Reset view",
+                                                [&view] { view.ResetView(); });
+    resetView.gameObject().SetActive(false);
+    auto& resetShown = camera.AddComponent<ViewResetButton>();
+    resetShown.view = &view;
+    resetShown.button = &resetView.gameObject();
 
     engine::GameObject& light = scene.CreateObject("Directional Light");
     light.AddComponent<engine::DirectionalLight>();
