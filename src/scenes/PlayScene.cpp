@@ -35,6 +35,8 @@ constexpr glm::vec4 kMarkerColor{0.25f, 0.85f, 0.35f, 0.55f};
 constexpr glm::vec4 kSelectedColor{1.0f, 0.78f, 0.25f, 0.6f};
 constexpr glm::vec4 kPathColor{0.95f, 0.45f, 0.15f, 1.0f};
 constexpr glm::vec3 kBoardCentre{3.5f, 0.0f, 3.5f};
+// Above Resign, its right edge in line with it.
+constexpr engine::UiRect kResetViewRect{0.87f, 0.835f, 0.12f, 0.05f};
 constexpr const char* kCapturedCaption = "Captured:";
 // Far from the board and the camera's view: the template is never seen or tapped.
 constexpr glm::vec3 kTemplateParking{1000.0f, -1000.0f, 1000.0f};
@@ -132,7 +134,7 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     // The player pans and zooms the view (drag, wheel, one finger, two fingers); the Home key
     // and the "Reset view" button, shown while the view is moved, put it back.
     auto& view = camera.AddComponent<DetectTouchMovement>();
-    engine::Button& resetView = parts::ButtonAt(scene, "ResetView", {0.87f, 0.92f, 0.12f, 0.05f}, "Reset view",
+    engine::Button& resetView = parts::ButtonAt(scene, "ResetView", kResetViewRect, "Reset view",
                                                 [&view] { view.ResetView(); });
     resetView.gameObject().SetActive(false);
     auto& resetShown = camera.AddComponent<ViewResetButton>();
