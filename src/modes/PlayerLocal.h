@@ -13,8 +13,8 @@
 // Timing: a tap is taken in the frame the press ends (Input::GetTap: a press that moved less
 // than 8 pixels; one that went further panned the camera and selects nothing), when the board
 // stores the target or selection, and acted on in the next physics step. Taps are dropped, not
-// queued, while the side to move is not
-// the person's (the computer's turn, or after SetPlayerColour("Black")).
+// queued, while the side to move is not the person's (the computer's turn, or after
+// SetPlayerColour("Black")).
 //
 // Ends (modes/EndRules.h): after every move the side to move loses when it cannot move (the
 // computer never passes), fifteen moves by each side without a capture draw, and a finished
