@@ -18,6 +18,7 @@
 #include "presentation/DetectTouchMovement.h"
 #include "presentation/ParticalAnim.h"
 #include "presentation/ParticalAnimbalck.h"
+#include "presentation/PieceLook.h"
 #include "presentation/SelectedSquare.h"
 #include "presentation/VictoryClips.h"
 #include "presentation/ViewResetButton.h"
@@ -110,8 +111,8 @@ engine::GameObject& MakePiece(engine::Scene& scene, const std::string& name, con
     piece.transform().localPosition = position;
     piece.transform().localScale = glm::vec3(0.82f);
     auto& mesh = piece.AddComponent<engine::MeshRenderer>();
-    const bool queen = name.find("Queen") != std::string::npos;
-    mesh.mesh = queen ? "crowned_disc" : "disc";
+    mesh.mesh = PieceLook::MeshFor(name);
+    piece.AddComponent<PieceLook>();  // a man renamed to a queen is drawn crowned at once
     mesh.color = SideTagOf(name) == "WhitePawn" ? kWhitePieceColor : kBlackPieceColor;
     auto& collider = piece.AddComponent<engine::BoxCollider>();
     // The disc mesh hangs below its origin (its top face): the box covers the body.
