@@ -1,6 +1,6 @@
-// The scene "Local": two people on one device. The camera flies down to White's side at the
-// start and turns round the board to face the side to move at every change of side; a coin
-// beside the board flips to the colour to move.
+// The scene "Local": two people on one device. The camera opens over the side to move (the side
+// chosen in the menu), flies down to it and turns round the board to face the side to move at
+// every change of side; a coin beside the board flips to the colour to move.
 #include <cmath>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "engine/Ui.h"
 #include "engine/Visuals.h"
 #include "modes/PlayerLocal1vs1.h"
+#include "presentation/CameraAnimations.h"
 #include "scenes/ModeSceneParts.h"
 #include "scenes/ModeScenes.h"
 
@@ -26,6 +27,8 @@ constexpr float kViewHeight = 9.0f;
 constexpr float kViewDistance = 7.5f;
 constexpr float kChangeSeconds = 1.0f;
 constexpr float kFlyDownSeconds = 1.6f;
+constexpr float kHighViewHeight = 15.0f;  // the overview and the opening flight's end
+constexpr float kShowBoardSeconds = 0.45f;
 
 float PitchDegrees() { return -glm::degrees(std::atan2(kViewHeight, kViewDistance)); }
 
@@ -59,21 +62,63 @@ engine::AnimationClip Turn(const std::string& name, float fromYaw) {
     return clip;
 }
 
-engine::TransformKey Overview(float time) {
+// High above the board, nearly straight down, the side at `yaw` at the bottom of the picture.
+engine::TransformKey Overview(float time, float yawDegrees = 180.0f) {
     engine::TransformKey k;
     k.time = time;
-    k.position = kBoardCentre + glm::vec3(0.0f, 15.0f, -1.5f);
-    k.euler = {-84.0f, 180.0f, 0.0f};
+    const float yaw = glm::radians(yawDegrees);
+    k.position = kBoardCentre + glm::vec3(1.5f * std::sin(yaw), kHighViewHeight, 1.5f * std::cos(yaw));
+    k.euler = {-84.0f, yawDegrees, 0.0f};
     return k;
 }
 
+// Above the playing view of the side at `yaw`, looking at the board's centre.
+float HighPitchDegrees() { return -glm::degrees(std::atan2(kHighViewHeight, kViewDistance)); }
+engine::TransformKey HighView(float time, float yawDegrees) {
+    engine::TransformKey k = ViewAt(time, yawDegrees);
+    k.position.y = kBoardCentre.y + kHighViewHeight;
+    k.euler.x = HighPitchDegrees();
+    return k;
+}
+
+// The opening flight ("ShowBoardAnimWhite", "ShowBoardAnimBlack"): from the overview back to
+// above the side's playing view, eased, in time for the fly-down half a second after the start.
+engine::AnimationClip ShowBoard(const std::string& name, float yawDegrees) {
+    engine::AnimationClip clip;
+    clip.name = name;
+    clip.length = kShowBoardSeconds;
+    clip.relative = false;
+    clip.animatesRotation = true;
+    constexpr int kSteps = 6;
+    const engine::TransformKey from = Overview(0.0f, yawDegrees);
+    const engine::TransformKey to = HighView(kShowBoardSeconds, yawDegrees);
+    for (int i = 0; i <= kSteps; ++i) {
+        const float u = static_cast<float>(i) / kSteps;
+        const float eased = u * u * (3.0f - 2.0f * u);
+        engine::TransformKey k;
+        k.time = u * kShowBoardSeconds;
+        k.position = glm::mix(from.position, to.position, eased);
+        k.euler = glm::mix(from.euler, to.euler, eased);
+        clip.keys.push_back(k);
+    }
+    return clip;
+}
+
+// "GoFullDown": straight down from above a side's playing view into it, tilting up to keep the
+// board's centre in view. Relative to where the camera is, so the same clip serves both sides.
 engine::AnimationClip FlyDown() {
     engine::AnimationClip clip;
     clip.name = "GoFullDown";
     clip.length = kFlyDownSeconds;
-    clip.relative = false;
+    clip.relative = true;
     clip.animatesRotation = true;
-    clip.keys = {Overview(0.0f), ViewAt(kFlyDownSeconds, 180.0f)};
+    engine::TransformKey start;
+    start.time = 0.0f;
+    engine::TransformKey end;
+    end.time = kFlyDownSeconds;
+    end.position = {0.0f, kViewHeight - kHighViewHeight, 0.0f};
+    end.euler = {PitchDegrees() - HighPitchDegrees(), 0.0f, 0.0f};
+    clip.keys = {start, end};
     return clip;
 }
 
@@ -154,15 +199,20 @@ LocalScene BuildLocalScene(engine::Scene& scene, const PlaySceneOptions& options
     if (auto* t = out.play.board->LevelComplete->GetComponent<engine::Text>()) t->text = wins("p1", "White");
     if (auto* t = out.play.board->LevelFailed->GetComponent<engine::Text>()) t->text = wins("p2", "Black");
 
-    // The camera starts high above the board; its controller holds the three states.
+    // The camera starts high above the board, over the side to move. Its controller holds the
+    // opening flight of each side (LocalSceneCameraAnim plays the one of the side to move at the
+    // first frame), the fly-down after it and the two turns.
     engine::GameObject& camera = *out.play.camera;
-    const engine::TransformKey start = Overview(0.0f);
+    const engine::TransformKey start = Overview(0.0f, Game::s_player == "Black" ? 0.0f : 180.0f);
     camera.transform().localPosition = start.position;
     camera.transform().localRotation = glm::quat(glm::radians(start.euler));
     auto& animator = camera.AddComponent<engine::Animator>();
+    animator.AddState(LocalSceneCameraAnim::kWhiteState, ShowBoard(LocalSceneCameraAnim::kWhiteState, 180.0f));
+    animator.AddState(LocalSceneCameraAnim::kBlackState, ShowBoard(LocalSceneCameraAnim::kBlackState, 0.0f));
     animator.AddState("GoFullDown", FlyDown());
     animator.AddState("ChangeToBlack", Turn("ChangeToBlack", 180.0f));
     animator.AddState("ChangeToWhite", Turn("ChangeToWhite", 0.0f));
+    camera.AddComponent<LocalSceneCameraAnim>();
 
     out.turnCoin = &MakeTurnCoin(scene);
 
