@@ -18,3 +18,9 @@ if(C3D_BUILD_DESKTOP)
 endif()
 
 include(GoogleTest)
+
+# Online play: the session layer's transport, the matchmaking service's HTTP and its shared room
+# store.
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)

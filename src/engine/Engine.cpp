@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Files.h"
@@ -99,7 +101,29 @@ void Engine::routePointerToObjects() {
     }
 }
 
+std::uint64_t Engine::AddBetweenFramesHook(std::function<void()> hook) {
+    const std::uint64_t id = nextHookId_++;
+    betweenFrames_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Engine::RemoveBetweenFramesHook(std::uint64_t id) {
+    std::erase_if(betweenFrames_, [id](const auto& h) { return h.first == id; });
+}
+
 void Engine::Frame(float dt) {
+    // 0. between frames: by id, so that a hook that removes another (or itself) is safe
+    std::vector<std::uint64_t> ids;
+    ids.reserve(betweenFrames_.size());
+    for (const auto& h : betweenFrames_) ids.push_back(h.first);
+    for (const std::uint64_t id : ids) {
+        const auto it = std::find_if(betweenFrames_.begin(), betweenFrames_.end(),
+                                     [id](const auto& h) { return h.first == id; });
+        if (it == betweenFrames_.end()) continue;
+        const std::function<void()> hook = it->second;  // the hook may remove itself
+        hook();
+    }
+
     // 1. clock, input, UI
     time_.deltaTime = dt;
     time_.time += static_cast<double>(dt);

@@ -1,6 +1,8 @@
 #pragma once
 // The engine: one scene, the clock, input, the UI model, audio, settings, files, platform
 // services and the ports a front end plugs in. Frame() runs one frame in the fixed order:
+//   0. between frames: hooks deliver what arrived from outside (network messages, answers of
+//      services), on the main thread
 //   1. the clock advances; input queued since the last frame is latched; the UI takes presses
 //      that land on widgets
 //   2. pending `start`s; then zero or more physics steps (fixed 0.02 s), each calling
@@ -11,6 +13,7 @@
 //   6. lateUpdate
 //   7. the frame is drawn (camera image effects run here) when a renderer is plugged in
 //   8. end of frame: removals asked for "at end of frame" happen; a requested scene load runs
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -85,6 +88,12 @@ public:
     // Runs one frame of dt seconds.
     void Frame(float dt);
 
+    // Hooks run at the very start of each Frame(), before the clock advances: work that arrives
+    // from outside the frame loop is delivered there, between frames. A hook may add or remove
+    // hooks (its own too); one removed while others run is not called any more.
+    [[nodiscard]] std::uint64_t AddBetweenFramesHook(std::function<void()> hook);
+    void RemoveBetweenFramesHook(std::uint64_t id);
+
     [[nodiscard]] Camera* mainCamera() const;
     [[nodiscard]] std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance,
                                                     LayerMask mask = kAllLayers) const {
@@ -112,6 +121,8 @@ private:
     std::uint64_t pointerTarget_ = 0;  // object id pressed by the pointer, 0 for none
     glm::vec2 lastPointer_{0.0f};
     std::vector<std::function<void(const std::string&)>> sceneLoadedListeners_;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> betweenFrames_;
+    std::uint64_t nextHookId_ = 1;
 };
 
 }  // namespace engine
