@@ -30,6 +30,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostre
                              ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--log-file", o.logFile, "Also append every log line to this file");
     app.add_flag("--verbose", o.verbose, "Write info log lines to standard error too");
+    app.add_flag("--no-adverts", o.noAdverts, "Show no advert placeholders in this run");
     framesOpt->excludes(scriptOpt);  // a script says itself how many frames it runs
 
     try {

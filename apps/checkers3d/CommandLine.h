@@ -20,6 +20,7 @@ struct AppOptions {
     std::optional<float> frameTime;                // unset: 1/60 headless, measured in a window
     std::string logFile;
     bool verbose = false;
+    bool noAdverts = false;                        // no advert shows in this run
 };
 
 struct CommandLineResult {

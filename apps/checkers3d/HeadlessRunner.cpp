@@ -30,6 +30,58 @@ std::optional<std::string> ShownText(const engine::GameObject& object) {
     return std::nullopt;
 }
 
+// The centre of a widget in screen pixels (bottom-left origin). A two-part switch is tapped on the
+// part not in force, so that a tap on it changes it as a finger's would.
+glm::vec2 WidgetPoint(const engine::Widget& widget, const engine::Screen& screen) {
+    glm::vec2 c = widget.rect.center();
+    if (const auto* toggle = dynamic_cast<const engine::Toggle*>(&widget); toggle && toggle->isSwitch())
+        c.x = widget.rect.x + widget.rect.w * (toggle->isOn() ? 0.75f : 0.25f);
+    return {c.x * static_cast<float>(screen.width), (1.0f - c.y) * static_cast<float>(screen.height)};
+}
+
+// One widget as the dump shows it: its kind, its text, its value, and whether a tap on it would
+// reach it now (shown, a pointer target, interactable, nothing on top of it).
+nlohmann::ordered_json WidgetEntry(engine::Engine& engine, engine::Widget& w) {
+    nlohmann::ordered_json e;
+    e["name"] = w.gameObject().name();
+    bool interactive = true;
+    if (const auto* p = dynamic_cast<const engine::Panel*>(&w)) {
+        e["kind"] = "panel";
+        e["text"] = p->title;
+        interactive = false;
+    } else if (const auto* t = dynamic_cast<const engine::Text*>(&w)) {
+        e["kind"] = "text";
+        e["text"] = t->text;
+        interactive = false;
+    } else if (const auto* b = dynamic_cast<const engine::Button*>(&w)) {
+        e["kind"] = "button";
+        e["text"] = b->label;
+    } else if (const auto* sl = dynamic_cast<const engine::Slider*>(&w)) {
+        e["kind"] = "slider";
+        e["text"] = sl->label;
+        e["value"] = sl->value();
+    } else if (const auto* tg = dynamic_cast<const engine::Toggle*>(&w)) {
+        e["kind"] = "toggle";
+        e["text"] = tg->isSwitch() ? tg->label + " | " + tg->offLabel : tg->label;
+        e["value"] = tg->isOn();
+    } else if (const auto* f = dynamic_cast<const engine::InputField*>(&w)) {
+        e["kind"] = "field";
+        e["text"] = f->placeholder;
+        e["value"] = f->text();
+    } else {
+        e["kind"] = "widget";
+        e["text"] = "";
+    }
+    bool pressable = false;
+    if (interactive && w.raycastTarget && w.effectivelyInteractable() && engine::InputGroupsAllowRaycasts(w.gameObject())) {
+        const engine::Screen& screen = engine.screen();
+        pressable = engine.ui().HitTest(engine.scene(), WidgetPoint(w, screen), {screen.width, screen.height}) == &w;
+    }
+    e["pressable"] = pressable;
+    e["rect"] = {w.rect.x, w.rect.y, w.rect.w, w.rect.h};
+    return e;
+}
+
 std::string Pixels(glm::vec2 p) {
     return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
            std::to_string(static_cast<int>(std::lround(p.y))) + ")";
@@ -90,10 +142,7 @@ HeadlessRunner::ScreenPoint HeadlessRunner::ObjectPoint(std::string_view name) c
     if (!object) return {std::nullopt, "no active object named '" + std::string(name) + "'"};
     if (const auto* widget = object->GetComponent<engine::Widget>()) {
         // Widget rects are top-left based fractions of the screen; taps are bottom-left pixels.
-        const glm::vec2 c = widget->rect.center();
-        const engine::Screen& screen = engine_.screen();
-        return {glm::vec2(c.x * static_cast<float>(screen.width), (1.0f - c.y) * static_cast<float>(screen.height)),
-                {}};
+        return {WidgetPoint(*widget, engine_.screen()), {}};
     }
     glm::vec3 centre = object->transform().position();
     if (const auto* box = object->GetComponent<engine::BoxCollider>())
@@ -157,6 +206,9 @@ nlohmann::ordered_json HeadlessRunner::Dump(std::string_view tag) {
                            {"position", {p.x, p.y, p.z}},
                            {"active", o->activeInHierarchy()}});
     }
+    nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
+    if (tag.empty())
+        for (engine::Widget* w : engine_.ui().DrawOrder(engine_.scene())) widgets.push_back(WidgetEntry(engine_, *w));
     nlohmann::ordered_json log = nlohmann::ordered_json::array();
     for (const engine::LogLine& line : sinceDump_)
         log.push_back({{"level", std::string(engine::toString(line.level))}, {"text", line.text}});
@@ -166,6 +218,7 @@ nlohmann::ordered_json HeadlessRunner::Dump(std::string_view tag) {
                                    {"frame", engine_.time().frameCount},
                                    {"time", engine_.time().time},
                                    {"objects", std::move(objects)},
+                                   {"widgets", std::move(widgets)},
                                    {"log", std::move(log)}};
     if (const engine::Camera* camera = engine_.mainCamera()) {
         const glm::vec3 p = camera->transform().position();
@@ -209,6 +262,15 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
                 // Say so when something else would take the tap: the script then taps what a
                 // finger would, not what it named.
                 engine::GameObject* target = engine_.scene().Find(c.text);
+                if (engine::Widget* widget = target ? target->GetComponent<engine::Widget>() : nullptr) {
+                    const engine::Screen& screen = engine_.screen();
+                    engine::Widget* top = engine_.ui().HitTest(engine_.scene(), *p.point, {screen.width, screen.height});
+                    const std::string where = source_ + ":" + std::to_string(c.line) + ": warning: tap-object: '" + c.text;
+                    if (top && top != widget)
+                        err_ << where << "' is covered by '" << top->gameObject().name() << "'\n";
+                    else if (widget->raycastTarget && (top != widget || !widget->effectivelyInteractable()))
+                        err_ << where << "' takes no presses now\n";
+                }
                 const engine::Camera* camera = engine_.mainCamera();
                 if (target && camera && !target->GetComponent<engine::Widget>() &&
                     target->GetComponent<engine::BoxCollider>()) {
@@ -264,6 +326,14 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
             }
             return true;
         }
+        case CommandKind::ExpectWidget: return expectWidget(c, error);
+        case CommandKind::ExpectScene: {
+            const auto slot = ResolveScene(engine_.registry(), c.text);
+            if (slot && *slot == engine_.activeSceneSlot()) return true;
+            error = "expect-scene: the scene is '" + engine_.activeSceneName() + "' (slot " +
+                    std::to_string(engine_.activeSceneSlot()) + "), not '" + c.text + "'";
+            return false;
+        }
         case CommandKind::Quit: stopped_ = true; return true;
         case CommandKind::Drag:
             dragAlong({static_cast<float>(c.x), static_cast<float>(c.y)},
@@ -302,6 +372,49 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
             return true;
     }
     return true;
+}
+
+bool HeadlessRunner::expectWidget(const Command& c, std::string& error) {
+    const std::string what = "expect-widget: '" + c.text + "' ";
+    engine::GameObject* object = engine_.scene().FindIncludingInactive(c.text);
+    engine::Widget* widget = object ? object->GetComponent<engine::Widget>() : nullptr;
+    if (c.key == "shown") {
+        const bool shown = widget && widget->visible();
+        if (shown == (c.expected == "true")) return true;
+        error = what + (widget ? (shown ? "is shown" : "is hidden") : "is no widget of the scene");
+        return false;
+    }
+    if (!widget || !widget->visible()) {
+        error = what + (widget ? "is hidden" : "is no widget of the scene");
+        return false;
+    }
+    const nlohmann::ordered_json entry = WidgetEntry(engine_, *widget);
+    if (c.key == "pressable") {
+        const bool pressable = entry["pressable"].get<bool>();
+        if (pressable == (c.expected == "true")) return true;
+        error = what + (pressable ? "takes presses" : "takes no presses");
+        return false;
+    }
+    const char* property = c.key == "text" ? "text" : "value";
+    if (!entry.contains(property)) {
+        error = what + "is a " + entry["kind"].get<std::string>() + ", which has no value";
+        return false;
+    }
+    const nlohmann::ordered_json& actual = entry[property];
+    bool same = false;
+    if (actual.is_boolean()) {
+        same = (actual.get<bool>() ? "true" : "false") == c.expected;
+    } else if (actual.is_number()) {
+        double expected = 0.0;
+        const auto [end, ec] = std::from_chars(c.expected.data(), c.expected.data() + c.expected.size(), expected);
+        same = ec == std::errc() && end == c.expected.data() + c.expected.size() &&
+               std::fabs(actual.get<double>() - expected) <= 1e-3;
+    } else {
+        same = actual.get<std::string>() == c.expected;
+    }
+    if (same) return true;
+    error = what + property + " is " + actual.dump() + ", not \"" + c.expected + "\"";
+    return false;
 }
 
 int HeadlessRunner::Run(const Script& script) {

@@ -71,6 +71,7 @@ public:
 
 private:
     bool execute(const Command& command, std::string& error);
+    bool expectWidget(const Command& command, std::string& error);
     void tapAt(glm::vec2 screen);
     // The primary button down at `from`, `steps` frames of even moves, up at `to`.
     void dragAlong(glm::vec2 from, glm::vec2 to, std::int64_t steps);

@@ -39,6 +39,11 @@ Words SplitWords(std::string_view line) {
                     word += line[i++];
                     continue;
                 }
+                if (q == '\\' && i < line.size() && line[i] == 'n') {  // a line break (two-line labels)
+                    word += '\n';
+                    ++i;
+                    continue;
+                }
                 word += q;
             }
             if (!closed) {
@@ -112,6 +117,8 @@ constexpr CommandForm kCommandForms[] = {
     {"screenshot", CommandKind::Screenshot, "screenshot PATH"},
     {"expect-log", CommandKind::ExpectLog, "expect-log TEXT"},
     {"expect-text", CommandKind::ExpectText, "expect-text NAME TEXT"},
+    {"expect-widget", CommandKind::ExpectWidget, "expect-widget NAME pressable|shown|text|value EXPECTED"},
+    {"expect-scene", CommandKind::ExpectScene, "expect-scene NAME|SLOT"},
     {"quit", CommandKind::Quit, "quit"},
     {"drag", CommandKind::Drag, "drag X1 Y1 X2 Y2 FRAMES"},
     {"wheel", CommandKind::Wheel, "wheel N"},
@@ -185,9 +192,21 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
                             usage + ")");
             break;
         case CommandKind::Screenshot:
+        case CommandKind::ExpectScene:
             if (!needs(1)) return Fail(usage);
             c.text = w[1];
             break;
+        case CommandKind::ExpectWidget: {
+            if (args < 3) return Fail(usage);
+            c.text = w[1];
+            c.key = w[2];
+            c.expected = JoinFrom(w, 3);
+            if (c.key != "pressable" && c.key != "shown" && c.key != "text" && c.key != "value")
+                return Fail("expect-widget: '" + c.key + "' is not one of pressable, shown, text, value");
+            if ((c.key == "pressable" || c.key == "shown") && c.expected != "true" && c.expected != "false")
+                return Fail("expect-widget: " + c.key + " is true or false, not '" + c.expected + "'");
+            break;
+        }
         case CommandKind::TapObject:
         case CommandKind::Key:
         case CommandKind::Hold:

@@ -1,7 +1,7 @@
 #pragma once
 // The headless runner's script language: one command a line, words separated by blanks, a
-// word in double quotes may hold blanks (\" and \\ inside), a word starting with '#' begins a
-// comment. docs/headless.md describes every command.
+// word in double quotes may hold blanks (\" \\ and \n inside), a word starting with '#' begins
+// a comment. docs/headless.md describes every command.
 //
 // Scripts are outside input: every line is parsed into a command or a clear error naming the
 // line; nothing of a malformed script runs.
@@ -31,6 +31,8 @@ enum class CommandKind {
     Screenshot,  // text: output path
     ExpectLog,   // text: the log line
     ExpectText,  // key: object name; text: what its label must show
+    ExpectWidget,  // text: widget's object name, key: property, y unused; value in `expected`
+    ExpectScene,   // text: scene name or slot number
     Quit,
     // Gestures, through the input queues a device feeds:
     Drag,        // x, y -> x2, y2 over count frames: primary button held
@@ -59,6 +61,7 @@ struct Command {
     std::int64_t count = 0;
     std::int64_t row = 0;
     std::uint64_t seed = 0;
+    std::string expected;  // expect-widget: the value the property must have
 };
 
 // One line: a command, nothing (blank or comment), or an error saying what is wrong.

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/SqliteSettingsStore.h"
 #include "scenes/SceneTable.h"
+#include "shell/AppShell.h"
 
 #if C3D_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("data folder " + dataDir.string() + ": " + made.error);
     engine::Engine engine(engine::SqliteSettingsStore::open(dataDir), dataDir);
     c3d::scenes::RegisterAll(engine.registry());
+    c3d::shell::InstallAppShell(engine, {.adverts = !o.noAdverts});
 
     int slot = c3d::scenes::StartSlot();
     if (!o.scene.empty()) {

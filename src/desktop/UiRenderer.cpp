@@ -244,7 +244,21 @@ void UiRenderer::drawWidget(engine::Widget& w, engine::Widget* top) {
         }
     } else if (auto* toggle = dynamic_cast<engine::Toggle*>(&w)) {
         bool on = toggle->isOn();
-        if (ImGui::Checkbox((toggle->label + "##t").c_str(), &on)) queue([toggle, on] { toggle->setIsOn(on); });
+        if (!toggle->offLabel.empty()) {
+            // A two-part switch: the part in force has the button colour, the other the frame's.
+            const ImVec2 half(size.x * 0.5f, size.y);
+            for (int part = 0; part < 2; ++part) {
+                const bool lit = (part == 0) == on;
+                ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(lit ? ImGuiCol_Button : ImGuiCol_FrameBg));
+                ImGui::SetCursorScreenPos(ImVec2(min.x + half.x * static_cast<float>(part), min.y));
+                const std::string& text = part == 0 ? toggle->label : toggle->offLabel;
+                if (ImGui::Button((text + "##t" + std::to_string(part)).c_str(), half))
+                    queue([toggle, part] { toggle->setIsOn(part == 0); });
+                ImGui::PopStyleColor();
+            }
+        } else if (ImGui::Checkbox((toggle->label + "##t").c_str(), &on)) {
+            queue([toggle, on] { toggle->setIsOn(on); });
+        }
     } else if (auto* field = dynamic_cast<engine::InputField*>(&w)) {
         ImGui::SetNextItemWidth(size.x);
         std::string buffer = field->text();

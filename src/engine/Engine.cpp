@@ -45,6 +45,7 @@ void Engine::performLoad(int slot) {
     pendingLoad_.reset();
     scene_->clearForLoad();
     activeSlot_ = slot;
+    ++loadCount_;
     scene_->setName(entry->name);
     time_.timeSinceLevelLoad = 0.0;
     pointerTarget_ = 0;

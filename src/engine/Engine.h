@@ -80,6 +80,9 @@ public:
     [[nodiscard]] const std::string& activeSceneName() const { return scene_->name(); }
     [[nodiscard]] int activeSceneSlot() const { return activeSlot_; }
     [[nodiscard]] std::optional<int> pendingSceneLoad() const { return pendingLoad_; }
+    // Scene loads done so far: objects that survive loads compare it to drop references into
+    // the scene they last looked at.
+    [[nodiscard]] std::uint64_t sceneLoadCount() const { return loadCount_; }
     // Called after every scene load (objects that survive loads use it to refresh).
     void onSceneLoaded(std::function<void(const std::string&)> listener) {
         sceneLoadedListeners_.push_back(std::move(listener));
@@ -117,6 +120,7 @@ private:
     RenderPort* renderer_ = nullptr;
     std::optional<int> pendingLoad_;
     int activeSlot_ = -1;
+    std::uint64_t loadCount_ = 0;
     double fixedAccumulator_ = 0.0;
     std::uint64_t pointerTarget_ = 0;  // object id pressed by the pointer, 0 for none
     glm::vec2 lastPointer_{0.0f};

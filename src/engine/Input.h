@@ -42,6 +42,7 @@ public:
     [[nodiscard]] bool GetKey(std::string_view name) const { return keysHeld_.count(std::string(name)) > 0; }
     [[nodiscard]] bool GetKeyUp(std::string_view name) const { return keysUp_.count(std::string(name)) > 0; }
     [[nodiscard]] bool GetKeyDown(int keyCode) const;  // 27: the back key
+    [[nodiscard]] bool anyKeyDown() const { return !keysDown_.empty(); }  // some key went down this frame
     [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
     [[nodiscard]] int touchCount() const { return static_cast<int>(touches_.size()); }
     [[nodiscard]] bool touchSupported() const { return touchSupported_; }

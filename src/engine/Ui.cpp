@@ -153,7 +153,8 @@ void UiSystem::Route(Scene& scene, Input& input, glm::ivec2 screenSize) {
         if (!still->rect.contains(toUi(pointer, screenSize))) return;
         if (auto* button = dynamic_cast<Button*>(still)) button->Click();
         else if (auto* toggle = dynamic_cast<Toggle*>(still))
-            if (toggle->effectivelyInteractable()) toggle->setIsOn(!toggle->isOn());
+            if (toggle->effectivelyInteractable())
+                toggle->setIsOn(toggle->isSwitch() ? toggle->switchPartAt(toUi(pointer, screenSize).x) : !toggle->isOn());
     }
 }
 

@@ -80,6 +80,13 @@ private:
 class Toggle final : public Widget {
 public:
     std::string label;
+    // When set, the toggle is drawn as a switch of two parts side by side, `label` (on, left)
+    // and `offLabel` (off, right), the part in force lit; a press on a part selects it.
+    // Otherwise: a check box and its label, and a press flips it.
+    std::string offLabel;
+    [[nodiscard]] bool isSwitch() const { return !offLabel.empty(); }
+    // The part a switch press at x (normalized screen units) selects: on for the left half.
+    [[nodiscard]] bool switchPartAt(float x) const { return x < rect.x + rect.w * 0.5f; }
     [[nodiscard]] bool isOn() const { return isOn_; }
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on) { isOn_ = on; }

@@ -25,6 +25,9 @@
 #include "modes/PlayControls.h"
 #include "scenes/ModeSceneParts.h"
 #include "scenes/SceneTable.h"
+#include "scenes/ShellSceneParts.h"
+#include "scenes/ShellScenes.h"
+#include "shell/MainManu.h"
 
 namespace c3d::scenes {
 
@@ -303,6 +306,7 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     out.game = &game;
     out.controls = AddGameControls(scene, board).controls;
     againButton.AddListener([controls = out.controls] { controls->Restart(); });
+    AddShellToPlayScene(scene, out);  // menu button, exit panel, sound volume, statistics, adverts
     return out;
 }
 
@@ -312,7 +316,8 @@ GameControls AddGameControls(engine::Scene& scene, Board& board) {
     auto& controls = object.AddComponent<PlayControls>();
     controls.board = &board;
     controls.startingSide = Game::s_player;  // what the previous scene or the side choice left
-    controls.restart = [&engine = scene.engine()] { ReloadCurrentScene(engine); };
+    // The menus' restart: the slot loaded now, once more.
+    controls.restart = [&nav = shellparts::Navigation(scene)] { nav.Restart(); };
     out.restart = &parts::ButtonAt(scene, "Restart", kRestartRect, PlayControls::kRestartLabel,
                                    [&controls] { controls.PressRestart(); }, &object);
     out.resign = &parts::ButtonAt(scene, "Resign", kResignRect, PlayControls::kResignLabel,

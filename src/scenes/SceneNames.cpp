@@ -8,7 +8,8 @@
 
 namespace c3d::scenes {
 
-const SceneAlias kSceneAliases[3] = {{"trials", kTrials}, {"computer", kAI}, {"friend", kLocal}};
+const SceneAlias kSceneAliases[5] = {{"trials", kTrials}, {"computer", kAI}, {"friend", kLocal}, {"menu", kMainMenu},
+                                     {"stats", kStatistics}};
 
 namespace {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

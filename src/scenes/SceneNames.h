@@ -16,7 +16,7 @@ struct SceneAlias {
 };
 
 // Short names for scenes whose registered name is hard to guess.
-extern const SceneAlias kSceneAliases[3];
+extern const SceneAlias kSceneAliases[5];
 
 // The slot that `text` names among the registered scenes, or none.
 [[nodiscard]] std::optional<int> FindSceneSlot(const engine::SceneRegistry& registry, std::string_view text);

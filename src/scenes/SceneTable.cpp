@@ -6,6 +6,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/ModeScenes.h"
 #include "scenes/SceneSlots.h"
+#include "scenes/ShellScenes.h"
 
 namespace c3d::scenes {
 
@@ -15,9 +16,13 @@ void RegisterAll(engine::SceneRegistry& registry) {
     registry.Register(kAI, std::string(kAIName), [](engine::Scene& s) { BuildAiScene(s); });
     registry.Register(kDemo, "Demo", [](engine::Scene& s) { BuildDemoScene(s); });
     registry.Register(kTrials, std::string(kTrialsName), [](engine::Scene& s) { BuildTrialsScene(s, kTrials); });
+    registry.Register(kMainMenu, std::string(kMainMenuName), [](engine::Scene& s) { BuildMainMenuScene(s); });
+    registry.Register(kSplash, std::string(kSplashName), [](engine::Scene& s) { BuildSplashScene(s); });
+    registry.Register(kSettings, std::string(kSettingsName), [](engine::Scene& s) { BuildSettingsScene(s); });
+    registry.Register(kStatistics, std::string(kStatisticsName), [](engine::Scene& s) { BuildStatisticsScene(s); });
 }
 
-int StartSlot() { return kAI; }
+int StartSlot() { return kSplash; }
 
 void ReloadCurrentScene(engine::Engine& engine) {
     const int slot = engine.activeSceneSlot();

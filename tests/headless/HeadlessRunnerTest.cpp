@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -367,6 +368,108 @@ TEST_F(GestureTest, PinchAndTwistMoveTwoFingers) {
     EXPECT_NEAR(gap(seen[1]), 200.0f, 1e-3f) << "the fingers keep their distance while they turn";
     EXPECT_NEAR(glm::distance((seen[2].touches[0].position + seen[2].touches[1].position) * 0.5f,
                               glm::vec2(640, 360)), 0.0f, 1e-3f);
+}
+
+// A small panel of every widget kind: what the dump and expect-widget see of them.
+void AddWidgets(engine::Scene& scene) {
+    auto& slider = scene.CreateObject("Volume").AddComponent<engine::Slider>();
+    slider.rect = {0.05f, 0.3f, 0.2f, 0.05f};
+    slider.label = "Volume";
+    slider.setValueWithoutNotify(0.25f);
+    auto& toggle = scene.CreateObject("Mute").AddComponent<engine::Toggle>();
+    toggle.rect = {0.05f, 0.4f, 0.2f, 0.05f};
+    toggle.label = "Mute";
+    toggle.setIsOnWithoutNotify(true);
+    auto& field = scene.CreateObject("Name").AddComponent<engine::InputField>();
+    field.rect = {0.05f, 0.5f, 0.2f, 0.05f};
+    field.placeholder = "Your name";
+    field.setTextWithoutNotify("Ann");
+    auto& locked = scene.CreateObject("Locked").AddComponent<engine::Button>();
+    locked.rect = {0.05f, 0.6f, 0.2f, 0.05f};
+    locked.label = "Level 2\n(locked)";
+    locked.interactable = false;
+    auto& under = scene.CreateObject("Under").AddComponent<engine::Button>();
+    under.rect = {0.5f, 0.6f, 0.2f, 0.05f};
+    under.label = "Under";
+    auto& lid = scene.CreateObject("Lid").AddComponent<engine::Panel>();
+    lid.rect = {0.45f, 0.55f, 0.3f, 0.2f};
+    lid.sortOrder = 5;
+    lid.title = "Over";
+    scene.CreateObject("Hidden").AddComponent<engine::Button>().gameObject().SetActive(false);
+}
+
+TEST_F(HeadlessRunnerTest, DumpListsShownWidgetsWithTextValueAndWhetherAPressReachesThem) {
+    AddWidgets(engine.scene());
+    ASSERT_EQ(Run("dump\n"), 0) << err.str();
+    const auto dumps = Dumps();
+    ASSERT_EQ(dumps.size(), 1u);
+    std::map<std::string, nlohmann::json> byName;
+    for (const auto& w : dumps[0].at("widgets")) byName[w.at("name").get<std::string>()] = w;
+    EXPECT_EQ(byName.count("Hidden"), 0u) << "a hidden widget is not shown";
+    const struct {
+        const char* name;
+        const char* kind;
+        const char* text;
+        bool pressable;
+    } expected[] = {{"Play", "button", "Play", true},           {"Volume", "slider", "Volume", true},
+                    {"Mute", "toggle", "Mute", true},       {"Name", "field", "Your name", true},
+                    {"Locked", "button", "Level 2\n(locked)", false}, {"Under", "button", "Under", false},
+                    {"Lid", "panel", "Over", false}};
+    for (const auto& e : expected) {
+        ASSERT_EQ(byName.count(e.name), 1u) << e.name;
+        const auto& w = byName[e.name];
+        EXPECT_EQ(w.at("kind"), e.kind) << e.name;
+        EXPECT_EQ(w.at("text"), e.text) << e.name;
+        EXPECT_EQ(w.at("pressable"), e.pressable) << e.name;
+        EXPECT_EQ(w.at("rect").size(), 4u) << e.name;
+    }
+    EXPECT_FLOAT_EQ(byName["Volume"].at("value").get<float>(), 0.25f);
+    EXPECT_EQ(byName["Mute"].at("value"), true);
+    EXPECT_EQ(byName["Name"].at("value"), "Ann");
+    EXPECT_FALSE(byName["Play"].contains("value"));
+}
+
+TEST_F(HeadlessRunnerTest, ExpectWidgetChecksWhatThePlayerSees) {
+    AddWidgets(engine.scene());
+    EXPECT_EQ(Run("expect-widget Volume value 0.25\n"
+                  "expect-widget Mute value true\n"
+                  "expect-widget Name value Ann\n"
+                  "expect-widget Locked text \"Level 2\\n(locked)\"\n"
+                  "expect-widget Locked pressable false\n"
+                  "expect-widget Under pressable false\n"
+                  "expect-widget Play pressable true\n"
+                  "expect-widget Hidden shown false\n"
+                  "expect-widget Ghost shown false\n"
+                  "tap-object Mute\n"
+                  "expect-widget Mute value false\n"
+                  "expect-scene Tiny\n"
+                  "expect-scene 5\n"),
+              0)
+        << err.str();
+    const struct {
+        const char* script;
+        const char* error;
+    } failing[] = {
+        {"expect-widget Volume value 0.5\n", "t.txt:1: expect-widget: 'Volume' value is 0.25, not \"0.5\""},
+        {"expect-widget Locked pressable true\n", "t.txt:1: expect-widget: 'Locked' takes no presses"},
+        {"expect-widget Hidden pressable false\n", "t.txt:1: expect-widget: 'Hidden' is hidden"},
+        {"expect-widget Ghost text x\n", "t.txt:1: expect-widget: 'Ghost' is no widget of the scene"},
+        {"expect-widget Lid value x\n", "t.txt:1: expect-widget: 'Lid' is a panel, which has no value"},
+        {"expect-widget Play shown false\n", "t.txt:1: expect-widget: 'Play' is shown"},
+        {"expect-scene Bare\n", "t.txt:1: expect-scene: the scene is 'Tiny' (slot 5), not 'Bare'"},
+    };
+    for (const auto& f : failing) {
+        err.str("");
+        EXPECT_EQ(Run(f.script), 1) << f.script;
+        EXPECT_EQ(err.str().rfind(f.error, 0), 0u) << f.script << " gave: " << err.str();
+    }
+}
+
+TEST_F(HeadlessRunnerTest, TappingAWidgetThatTakesNoPressesWarns) {
+    AddWidgets(engine.scene());
+    EXPECT_EQ(Run("tap-object Locked\ntap-object Under\n"), 0);
+    EXPECT_NE(err.str().find("t.txt:1: warning: tap-object: 'Locked' takes no presses now"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("t.txt:2: warning: tap-object: 'Under' is covered by 'Lid'"), std::string::npos) << err.str();
 }
 
 struct SecondsCase {

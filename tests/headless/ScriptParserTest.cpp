@@ -47,6 +47,10 @@ const GoodLine kGoodLines[] = {
     {"expect-text EndReason 15 moves each without a capture", CommandKind::ExpectText,
      "15 moves each without a capture", "EndReason"},
     {"expect-text \"Main Label\" two  words", CommandKind::ExpectText, "two words", "Main Label"},
+    {"expect-log \"two\\nlines\"", CommandKind::ExpectLog, "two\nlines"},
+    {"expect-widget Slider value 0.5", CommandKind::ExpectWidget, "Slider", "value"},
+    {"expect-widget \"Level 2\" text Level 2 (locked)", CommandKind::ExpectWidget, "Level 2", "text"},
+    {"expect-scene MainManu", CommandKind::ExpectScene, "MainManu"},
     {"quit", CommandKind::Quit},
 };
 
@@ -86,6 +90,12 @@ TEST(ScriptParser, GestureLinesGiveTheirNumbers) {
         EXPECT_DOUBLE_EQ(c.distance, g.distance) << g.line;
         EXPECT_EQ(c.count, g.frames) << g.line;
     }
+}
+
+TEST(ScriptParser, ExpectWidgetKeepsTheRestOfTheLineAsTheValue) {
+    const auto r = c3d::headless::ParseLine("expect-widget Level2 text Level 2 (locked)", 1);
+    ASSERT_TRUE(r.command.has_value()) << r.error;
+    EXPECT_EQ(r.command->expected, "Level 2 (locked)");
 }
 
 TEST(ScriptParser, GoodLinesGiveTheirCommand) {
@@ -180,6 +190,10 @@ const BadLine kBadLines[] = {
     {"twist 640 360 100 0 5", "usage: twist X Y D A1 A2 FRAMES"},
     {"twist 640 360 0 0 10 5", "finger distance must be above 0"},
     {"twist 640 360 100 0 inf 5", "'inf' is not a number"},
+    {"expect-widget Slider value", "usage: expect-widget NAME"},
+    {"expect-widget Slider colour red", "'colour' is not one of pressable, shown, text, value"},
+    {"expect-widget Slider pressable yes", "pressable is true or false, not 'yes'"},
+    {"expect-scene", "usage: expect-scene NAME|SLOT"},
 };
 
 TEST(ScriptParser, BadLinesSayWhatIsWrong) {

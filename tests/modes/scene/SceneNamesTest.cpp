@@ -25,6 +25,8 @@ TEST(SceneNames, NumbersNamesInAnyCaseAndShortNames) {
         {"Local", kLocal},   {"LOCAL", kLocal},     {"friend", kLocal}, {"AivsAi", kTrials},
         {"aivsai", kTrials}, {"Trials", kTrials},   {"18", kTrials},    {"99", std::nullopt},
         {"", std::nullopt},  {"-1", std::nullopt},  {"A I", std::nullopt}, {"2x", std::nullopt},
+        {"MainManu", kMainMenu}, {"menu", kMainMenu}, {"0", kMainMenu}, {"splash", kSplash},
+        {"Settings", kSettings}, {"stats", kStatistics}, {"statistics", kStatistics},
     };
     for (const Case& c : cases) EXPECT_EQ(FindSceneSlot(registry, c.text), c.slot) << "\"" << c.text << "\"";
 }

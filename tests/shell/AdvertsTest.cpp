@@ -1,0 +1,196 @@
+// The advert controller over its local stand-in services: loading, showing, closing, where
+// adverts may appear, and switching them off.
+#include "ShellFixture.h"
+#include "board/Board.h"
+#include "shell/Exit.h"
+#include "shell/MainManu.h"
+#include "shell/StoreKeys.h"
+
+namespace c3d::test {
+namespace {
+
+using namespace c3d::scenes;
+using shell::AdManager;
+
+class Adverts : public ShellFixture {
+protected:
+    AdManager& Ads() {
+        EXPECT_NE(AdManager::Instance, nullptr);
+        return *AdManager::Instance;
+    }
+    // The menu up, every advert loaded.
+    void MenuWithAdvertsLoaded() {
+        Load(kMainMenu);
+        Advance(shell::kAdLoadSeconds + 0.1);
+    }
+};
+
+TEST_F(Adverts, AnInterstitialShownBeforeItLoadedShowsNothingStartsALoadAndLogs) {
+    Load(kMainMenu);
+    Frames(1);  // the controller's start: every advert starts loading
+    AdManager& ads = Ads();
+    ASSERT_FALSE(ads.myInterstitial->IsLoaded());
+    log->clear();
+    ads.ShowInterstitial();
+    EXPECT_TRUE(log->contains("intertetial"));
+    Frames(1);
+    EXPECT_FALSE(Shown("AdInterstitial"));
+    Advance(shell::kAdLoadSeconds);
+    EXPECT_TRUE(ads.myInterstitial->IsLoaded());
+    ads.ShowInterstitial();
+    Frames(1);
+    EXPECT_TRUE(Shown("AdInterstitial"));
+    EXPECT_FALSE(ads.myInterstitial->IsLoaded()) << "a shown interstitial is used up";
+}
+
+TEST_F(Adverts, AnInterstitialCanAlwaysBeClosedAndTakesEveryPressUntilThen) {
+    MenuWithAdvertsLoaded();
+    Ads().ShowInterstitial();
+    Frames(1);
+    EXPECT_FALSE(Pressable("OpenSettings")) << "the menu took a press through the advert";
+    EXPECT_TRUE(Pressable("AdInterstitialClose"));
+    TapWidget("AdInterstitialClose");
+    Frames(1);
+    EXPECT_FALSE(Shown("AdInterstitial"));
+    EXPECT_TRUE(Pressable("OpenSettings"));
+}
+
+TEST_F(Adverts, ASecondControllerRemovesItselfAtCreationAndNeverStarts) {
+    MenuWithAdvertsLoaded();
+    AdManager* first = AdManager::Instance;
+    engine::GameObject& copy = scene().CreateObject("Another AdManager");
+    copy.AddComponent<AdManager>();
+    EXPECT_TRUE(copy.removed());
+    Frames(2);
+    EXPECT_EQ(AdManager::Instance, first);
+    Load(kSettings);
+    Frames(1);
+    EXPECT_EQ(AdManager::Instance, first) << "the controller did not survive the scene load";
+}
+
+TEST_F(Adverts, ClosingARewardedVideoReloadsItOnlyWhenItIsNotLoaded) {
+    MenuWithAdvertsLoaded();
+    AdManager& ads = Ads();
+    ASSERT_TRUE(ads.myRewardAd->IsLoaded());
+    ads.ShowReward();
+    Frames(1);
+    EXPECT_TRUE(Shown("AdVideo"));
+    EXPECT_FALSE(ads.myRewardAd->IsLoaded());
+    TapWidget("AdVideoClose");
+    EXPECT_TRUE(ads.myRewardAd->load.loading()) << "closing did not reload the used video";
+    Advance(shell::kAdLoadSeconds + 0.05);
+    ASSERT_TRUE(ads.myRewardAd->IsLoaded());
+    ads.myRewardAd->OnAdClosed();  // a close event while a video is loaded
+    EXPECT_FALSE(ads.myRewardAd->load.loading());
+}
+
+TEST_F(Adverts, TheExitAdvertIsTheSecondServicesVideoWhenReadyElseTheInterstitial) {
+    MenuWithAdvertsLoaded();
+    ASSERT_TRUE(Ads().secondary->IsReady());
+    TapWidget("OpenExit");
+    Frames(1);
+    EXPECT_TRUE(Ads().secondary->IsShowing());
+    EXPECT_TRUE(Shown("AdVideo"));
+    TapWidget("AdVideoClose");
+    EXPECT_FALSE(Ads().secondary->IsReady()) << "a shown video is used up until the service fetched another";
+    TapWidget("ExitNo");
+    TapWidget("OpenExit");
+    Frames(1);
+    EXPECT_TRUE(Shown("AdInterstitial"));
+}
+
+TEST_F(Adverts, NoAdvertOverABoardInPlay) {
+    MenuWithAdvertsLoaded();
+    EXPECT_TRUE(Shown("AdBanner")) << "the menu shows its banner";
+    Load(kAI);
+    Frames(2);
+    EXPECT_FALSE(Shown("AdBanner"));
+    Key("escape");
+    Frames(1);
+    EXPECT_FALSE(Shown("AdInterstitial")) << "the exit panel of a game showed an advert";
+    EXPECT_FALSE(Shown("AdVideo"));
+    // After the end of a game the advert waits, and never comes when a new game started first.
+    Widget<Board>("StartPoint")->VictoryB();
+    Advance(1.0);
+    Widget<shell::MainManu>("Navigation")->Restart();
+    Advance(AdManager::kAfterGameSeconds + 0.5);
+    EXPECT_FALSE(Shown("AdInterstitial"));
+    EXPECT_FALSE(Shown("AdVideo"));
+    Widget<Board>("StartPoint")->VictoryB();
+    Advance(AdManager::kAfterGameSeconds - 0.2);
+    EXPECT_FALSE(Shown("AdVideo")) << "the advert covered the result at once";
+    Advance(0.5);
+    EXPECT_TRUE(Shown("AdVideo") || Shown("AdInterstitial"));
+}
+
+TEST_F(Adverts, OffBySettingOrCommandLineNothingShows) {
+    for (const bool bySetting : {true, false}) {
+        if (bySetting) {
+            store().SetInt(shell::keys::kAdverts, 0);
+        } else {
+            store().SetInt(shell::keys::kAdverts, 1);
+            options.adverts = false;
+            MakeEngine();
+        }
+        MenuWithAdvertsLoaded();
+        log->clear();
+        Ads().ShowInterstitial();
+        Ads().ShowReward();
+        AdManager::ShowSecondaryVideo();
+        Frames(1);
+        for (const char* view : {"AdBanner", "AdInterstitial", "AdVideo", "AdRectangle"})
+            EXPECT_FALSE(Shown(view)) << view << (bySetting ? " (setting)" : " (command line)");
+        EXPECT_FALSE(log->contains("intertetial"));
+    }
+}
+
+TEST_F(Adverts, TurningAdvertsOffClosesWhatShows) {
+    MenuWithAdvertsLoaded();
+    Ads().ShowInterstitial();
+    Frames(1);
+    ASSERT_TRUE(Shown("AdInterstitial"));
+    store().SetInt(shell::keys::kAdverts, 0);
+    Frames(1);
+    EXPECT_FALSE(Shown("AdInterstitial"));
+    EXPECT_FALSE(Shown("AdBanner"));
+}
+
+TEST_F(Adverts, AFailedLoadIsNotReportedAndTheNextShowLoadsAgain) {
+    Load(kMainMenu);
+    Frames(1);
+    auto* house = dynamic_cast<shell::HouseAdNetwork*>(Ads().primary.get());
+    ASSERT_NE(house, nullptr);
+    house->failLoads = true;
+    Advance(shell::kAdLoadSeconds + 0.1);
+    EXPECT_FALSE(Ads().myInterstitial->IsLoaded());
+    house->failLoads = false;
+    Ads().ShowInterstitial();
+    Frames(1);
+    EXPECT_FALSE(Shown("AdInterstitial"));
+    Advance(shell::kAdLoadSeconds + 0.1);
+    Ads().ShowInterstitial();
+    Frames(1);
+    EXPECT_TRUE(Shown("AdInterstitial"));
+}
+
+TEST_F(Adverts, SplashAsksForItsInterstitialAfterSixSeconds) {
+    Load(kSplash);
+    Advance(5.9);
+    EXPECT_FALSE(log->contains("SP_intertetial"));
+    Advance(0.2);
+    EXPECT_TRUE(log->contains("SP_intertetial"));
+    EXPECT_TRUE(Shown("AdInterstitial"));
+}
+
+TEST_F(Adverts, OpenOnAnAdvertGoesToTheModeItAdvertises) {
+    MenuWithAdvertsLoaded();
+    ASSERT_TRUE(Shown("AdBanner"));
+    const std::string title = Widget<engine::Text>("AdBannerTitle")->text;
+    ASSERT_FALSE(title.empty());
+    TapWidget("AdBannerOpen");
+    EXPECT_NE(engine->activeSceneSlot(), kMainMenu) << title;
+    EXPECT_FALSE(Shown("AdBanner"));
+}
+
+}  // namespace
+}  // namespace c3d::test
