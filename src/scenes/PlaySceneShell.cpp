@@ -25,8 +25,9 @@ void AddShellToPlayScene(engine::Scene& scene, PlayScene& play) {
     std::function<void()> restart;
     if (PlayControls* controls = play.controls) restart = [controls] { controls->Restart(); };
     shell::Exit& exit = ExitPanel(scene, ExitKind::Play, nullptr, std::move(restart));
-    // Beside the game's Restart and Resign, to their left.
-    const engine::UiRect menu{kRestartRect.x - 0.11f, kRestartRect.y, 0.10f, kRestartRect.h};
+    // Top left, under Black's score box, where a back button is looked for; the board's frame
+    // keeps clear of it (the bottom corner beside Restart and Resign would cover the frame).
+    const engine::UiRect menu{0.012f, 0.175f, 0.10f, 0.06f};
     MenuButton(scene, "OpenGameMenu", menu, "Menu", [&exit] { exit.ExitPanel(); }, nullptr);
 
     engine::Engine& engine = scene.engine();

@@ -35,7 +35,7 @@ void BuildSettingsScene(engine::Scene& scene);
 void BuildStatisticsScene(engine::Scene& scene);
 
 // What the shell adds to every checkers play scene (BuildPlayScene calls it): the "Menu" button
-// (bottom right, left of Restart and Resign) and the exit panel with keep playing / restart /
+// (top left, under Black's score box) and the exit panel with keep playing / restart /
 // main menu / quit, the sound
 // volume from the settings, the banner hidden at the board's first frame, the games-played count,
 // and the advert after the game's end.
