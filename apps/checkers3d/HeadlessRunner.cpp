@@ -292,6 +292,7 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
         case CommandKind::Hold: engine_.input().queueKeyDown(c.text); RunFrames(1); return true;
         case CommandKind::Release: engine_.input().queueKeyUp(c.text); RunFrames(1); return true;
         case CommandKind::SetInt: engine_.settings().SetInt(c.key, static_cast<int>(c.count)); return true;
+        case CommandKind::SetFloat: engine_.settings().SetFloat(c.key, static_cast<float>(c.x)); return true;
         case CommandKind::SetString: engine_.settings().SetString(c.key, c.text); return true;
         case CommandKind::Seed: engine::Random::Seed(c.seed); return true;
         case CommandKind::Dump: out_ << Dump(c.text).dump() << std::endl; return true;

@@ -111,6 +111,7 @@ constexpr CommandForm kCommandForms[] = {
     {"hold", CommandKind::Hold, "hold NAME"},
     {"release", CommandKind::Release, "release NAME"},
     {"set-int", CommandKind::SetInt, "set-int KEY V"},
+    {"set-float", CommandKind::SetFloat, "set-float KEY V"},
     {"set-string", CommandKind::SetString, "set-string KEY V"},
     {"seed", CommandKind::Seed, "seed N"},
     {"dump", CommandKind::Dump, "dump [TAG]"},
@@ -258,6 +259,15 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             c.row = *row;
             break;
         }
+        case CommandKind::SetFloat: {
+            if (!needs(2)) return Fail(usage);
+            const auto v = ParseNumber(w[2]);
+            if (!v || std::fabs(*v) > static_cast<double>(std::numeric_limits<float>::max()))
+                return Fail("set-float: '" + w[2] + "' is not a 32-bit float");
+            c.key = w[1];
+            c.x = *v;
+            break;
+        }
         case CommandKind::SetInt: {
             if (!needs(2)) return Fail(usage);
             const auto v = ParseInteger(w[2]);
@@ -328,7 +338,8 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             break;
         }
     }
-    if ((c.kind == CommandKind::SetInt || c.kind == CommandKind::SetString) && c.key.empty())
+    if ((c.kind == CommandKind::SetInt || c.kind == CommandKind::SetFloat || c.kind == CommandKind::SetString) &&
+        c.key.empty())
         return Fail("the settings key must not be empty");
     return LineResult{std::move(c), {}};
 }

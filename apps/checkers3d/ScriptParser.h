@@ -25,6 +25,7 @@ enum class CommandKind {
     Hold,        // text: key name
     Release,     // text: key name
     SetInt,      // key, count
+    SetFloat,    // key, x: a 32-bit float
     SetString,   // key, text
     Seed,        // seed
     Dump,        // text: tag filter (empty: every object)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -45,6 +46,13 @@ class RenderPort {
 public:
     virtual ~RenderPort() = default;
     virtual void Render(Engine& engine) = 0;
+    // Whether cameras' full-screen image effects run, and whether a shader of that name draws
+    // (an unknown one leaves the picture as it is).
+    [[nodiscard]] virtual bool SupportsImageEffects() const { return true; }
+    [[nodiscard]] virtual bool SupportsShader(std::string_view shader) const {
+        (void)shader;
+        return true;
+    }
 };
 
 class Engine {
@@ -70,6 +78,12 @@ public:
     [[nodiscard]] const Screen& screen() const { return screen_; }
     [[nodiscard]] SceneRegistry& registry() { return registry_; }
     void setRenderer(RenderPort* renderer) { renderer_ = renderer; }
+    // What the plugged-in renderer can draw. Without one (headless), image effects count as
+    // supported: their passes are recorded, not drawn.
+    [[nodiscard]] bool SupportsImageEffects() const { return !renderer_ || renderer_->SupportsImageEffects(); }
+    [[nodiscard]] bool SupportsShader(std::string_view shader) const {
+        return !renderer_ || renderer_->SupportsShader(shader);
+    }
 
     // Scene loading by slot: takes place at the end of the current frame. The background form
     // behaves the same (scenes are built in one step) and exists for callers that ask for it.

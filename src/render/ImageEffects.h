@@ -9,6 +9,7 @@
 // A material's floats are set as uniforms of the same name.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -25,6 +26,8 @@ public:
     ImageEffectChain& operator=(const ImageEffectChain&) = delete;
     ~ImageEffectChain();
     [[nodiscard]] bool ok() const { return copy_ != 0; }
+    // Whether a material with this shader draws through a program of its own.
+    [[nodiscard]] bool knows(std::string_view shader) const { return programs_.find(shader) != programs_.end(); }
 
     // One frame's context over the window's framebuffer of the given size.
     class Context final : public engine::ImageEffectContext {

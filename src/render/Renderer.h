@@ -58,6 +58,7 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void Render(engine::Engine& engine) override;
+    [[nodiscard]] bool SupportsShader(std::string_view shader) const override { return effects_ && effects_->knows(shader); }
     // Drawn over the scene at the end of every frame; not owned.
     void setOverlay(Overlay* overlay) { overlay_ = overlay; }
     [[nodiscard]] const FrameStats& lastFrame() const { return stats_; }

@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "engine/Visuals.h"
+#include "presentation/Brightness.h"
 #include "presentation/DetectTouchMovement.h"
 #include "presentation/ParticalAnim.h"
 #include "presentation/ParticalAnimbalck.h"
@@ -144,6 +145,8 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     auto& resetShown = camera.AddComponent<ViewResetButton>();
     resetShown.view = &view;
     resetShown.button = &resetView.gameObject();
+    // The brightness the player set in the settings.
+    camera.AddComponent<Brightness1>();
 
     engine::GameObject& light = scene.CreateObject("Directional Light");
     light.AddComponent<engine::DirectionalLight>();

@@ -150,6 +150,12 @@ TEST_F(HeadlessRunnerTest, ScriptedInputReachesTheGameByTheRealRoads) {
     EXPECT_EQ(engine.settings().GetInt("volume"), 7);
 }
 
+TEST_F(HeadlessRunnerTest, SetFloatWritesAFloatTheGameReadsAsOne) {
+    ASSERT_EQ(Run("set-float brightness 0.55\nset-float brightness 1.25\n"), 0) << err.str();
+    EXPECT_FLOAT_EQ(engine.settings().GetFloat("brightness"), 1.25f);
+    EXPECT_EQ(engine.settings().GetInt("brightness", -1), -1) << "written as a float, not an integer";
+}
+
 TEST_F(HeadlessRunnerTest, DumpShowsSceneTimeObjectsAndTheLogSinceTheLastDump) {
     const int code = Run("seconds 1\nkey w\ndump\ndump WhitePawn\n");
     ASSERT_EQ(code, 0) << err.str();
