@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <unordered_set>
 
@@ -230,18 +231,35 @@ void UiRenderer::drawWidget(engine::Widget& w, engine::Widget* top) {
         if (ImGui::Button((button->label + "##b").c_str(), size)) queue([button] { button->Click(); });
     } else if (auto* slider = dynamic_cast<engine::Slider*>(&w)) {
         ImGui::SetNextItemWidth(size.x);
-        const std::string fmtTail = slider->wholeNumbers ? "%d" : "%.2f";
-        const std::string fmt = slider->label.empty() ? fmtTail : slider->label + ": " + fmtTail;
+        // ImGui writes "label: value" in the middle of the track, where the grab covers it at
+        // middle values. The track shows nothing; the words go on the half the grab is not on.
+        char value[32];
+        if (slider->wholeNumbers) std::snprintf(value, sizeof value, "%ld", std::lround(slider->value()));
+        else std::snprintf(value, sizeof value, "%.2f", static_cast<double>(slider->value()));
+        const std::string words = slider->label.empty() ? std::string(value) : slider->label + ": " + value;
         if (slider->wholeNumbers) {
             int v = static_cast<int>(std::lround(slider->value()));
             if (ImGui::SliderInt("##s", &v, static_cast<int>(std::lround(slider->minValue)),
-                                 static_cast<int>(std::lround(slider->maxValue)), fmt.c_str()))
+                                 static_cast<int>(std::lround(slider->maxValue)), ""))
                 queue([slider, v] { slider->setValue(static_cast<float>(v)); });
         } else {
             float v = slider->value();
-            if (ImGui::SliderFloat("##s", &v, slider->minValue, slider->maxValue, fmt.c_str()))
+            if (ImGui::SliderFloat("##s", &v, slider->minValue, slider->maxValue, ""))
                 queue([slider, v] { slider->setValue(v); });
         }
+        const float range = slider->maxValue - slider->minValue;
+        const float at = range > 0.0f ? (slider->value() - slider->minValue) / range : 0.0f;
+        const float pad = fontPx * 0.5f;
+        const float half = size.x * 0.5f - pad;
+        float tp = ImGui::GetFontSize();
+        ImVec2 ts = ImGui::GetFont()->CalcTextSizeA(tp, FLT_MAX, 0.0f, words.c_str());
+        if (ts.x > half && ts.x > 0.0f) {  // shrink long words to their half of the track
+            tp *= std::max(0.6f, half / ts.x);
+            ts = ImGui::GetFont()->CalcTextSizeA(tp, FLT_MAX, 0.0f, words.c_str());
+        }
+        const float x = at >= 0.5f ? min.x + pad : max.x - pad - ts.x;
+        dl->AddText(ImGui::GetFont(), tp, ImVec2(std::round(x), std::round(min.y + (size.y - ts.y) * 0.5f)),
+                    ImGui::GetColorU32(usable ? ImGuiCol_Text : ImGuiCol_TextDisabled), words.c_str());
     } else if (auto* toggle = dynamic_cast<engine::Toggle*>(&w)) {
         bool on = toggle->isOn();
         if (!toggle->offLabel.empty()) {

@@ -5,6 +5,7 @@
 #include "board/Board.h"
 #include "board/Game.h"
 #include "board/GameBoard.h"
+#include "board/PieceLooks.h"
 #include "board/PieceAnimator.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
@@ -115,8 +116,7 @@ engine::GameObject& MakePiece(engine::Scene& scene, const std::string& name, con
     piece.transform().localPosition = position;
     piece.transform().localScale = glm::vec3(0.82f);
     auto& mesh = piece.AddComponent<engine::MeshRenderer>();
-    mesh.mesh = PieceLook::MeshFor(name);
-    piece.AddComponent<PieceLook>();  // a man renamed to a queen is drawn crowned at once
+    mesh.mesh = PieceMeshFor(name);  // PieceLooks keeps it in step with later renames
     mesh.color = SideTagOf(name) == "WhitePawn" ? kWhitePieceColor : kBlackPieceColor;
     auto& collider = piece.AddComponent<engine::BoxCollider>();
     // The disc mesh hangs below its origin (its top face): the box covers the body.
@@ -255,6 +255,7 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     auto& sound = startPoint.AddComponent<engine::AudioSource>();
     auto& board = startPoint.AddComponent<Board>();
     auto& game = startPoint.AddComponent<Game>();
+    startPoint.AddComponent<PieceLooks>();  // after Board: a man renamed to a queen is drawn crowned
     auto& mirror = startPoint.AddComponent<MirrorText>();
     mirror.from = &scoreW;
     mirror.to = &endScoreW;

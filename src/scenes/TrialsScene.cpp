@@ -1,11 +1,12 @@
 // The scene "AivsAi": the computer against itself on the trials' schedule, one move a frame,
-// with two depth sliders, a restart button, a pause button and a status line.
+// with two depth sliders, a restart button, a pause button, a speed button and a status line.
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "modes/AivsAi.h"
+#include "modes/TrialsPace.h"
 #include "modes/TrialsSchedule.h"
 #include "scenes/ModeSceneParts.h"
 #include "scenes/ModeScenes.h"
@@ -81,6 +82,17 @@ TrialsScene BuildTrialsScene(engine::Scene& scene, int slot, const PlaySceneOpti
     out.blackDepth->onValueChanged.push_back([&trials](float) { trials.DeepBlack(); });
     parts::ButtonAt(scene, "RestartScene", {0.76f, 0.34f, 0.105f, 0.05f}, "Restart", [&trials] { trials.RestartScene(); });
     parts::ButtonAt(scene, "StartStopMove", {0.875f, 0.34f, 0.105f, 0.05f}, "Pause / go", [&trials] { trials.StartStopMove(); });
+    // One move a frame is too fast to follow: a person can slow the trials down to watch them.
+    // The pace and its button share one object (the trials pay per object every frame).
+    engine::GameObject& speedObject = scene.CreateObject("TrialsSpeed");
+    auto& pace = speedObject.AddComponent<TrialsPace>();
+    auto& speed = speedObject.AddComponent<engine::Button>();
+    speed.rect = {0.76f, 0.41f, 0.22f, 0.05f};
+    speed.label = TrialsPace::Current().label;
+    speed.sortOrder = 12;
+    speed.AddListener([&pace] { pace.NextPace(); });
+    pace.trials = &trials;
+    pace.button = &speed;
 
     engine::Text& status = parts::Label(scene, "TrialsStatus", {0.25f, 0.02f, 0.50f, 0.05f}, "", 1.2f);
     auto& statusView = status.gameObject().AddComponent<TrialsStatus>();

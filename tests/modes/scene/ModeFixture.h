@@ -24,6 +24,7 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "modes/PlayerLocal1vs1.h"
+#include "modes/TrialsPace.h"
 #include "scenes/ModeScenes.h"
 #include "scenes/PlayScene.h"
 
@@ -50,6 +51,7 @@ protected:
     static void ResetClassWide() {
         Game::s_player = "White";
         PlayerLocal1vs1::isAnimating = false;
+        TrialsPace::s_pace = 0;
         ai::Evaluation::s_viewer.clear();
     }
 

@@ -24,40 +24,45 @@ TEST_F(QueenLookTest, TheTrialsPromotionIsDrawnCrownedInTheSameFrame) {
     });
     engine::GameObject* man = PieceOn(6, 6);
     ASSERT_NE(man, nullptr);
-    EXPECT_EQ(MeshOf(man), PieceLook::kManMesh);
+    EXPECT_EQ(MeshOf(man), kManMesh);
     engine->Frame(kFrame);  // White's move: (6,6) to row 7
     ASSERT_EQ(man->transform().position().z, 7.0f) << "the fixture expects White's man on row 7";
     ASSERT_EQ(man->name(), "WhiteQueen");
-    EXPECT_EQ(MeshOf(man), PieceLook::kQueenMesh) << "what is drawn at the end of this frame";
+    EXPECT_EQ(MeshOf(man), kQueenMesh) << "what is drawn at the end of this frame";
     for (engine::GameObject* black : scene().FindGameObjectsWithTag("BlackPawn"))
-        EXPECT_EQ(MeshOf(black), PieceLook::kManMesh) << "men stay men";
+        EXPECT_EQ(MeshOf(black), kManMesh) << "men stay men";
 }
 
 TEST_F(QueenLookTest, EveryPieceKindOfAPlaySceneHasItsLook) {
     Load(scenes::kAI, std::string(scenes::kAIName),
          [&](engine::Scene& s) { scenes::BuildAiScene(s, Pieces("w@0,0 b@7,7 WQ@2,2 BQ@5,5")); });
     Frames(1);
-    EXPECT_EQ(MeshOf(PieceOn(0, 0)), PieceLook::kManMesh);
-    EXPECT_EQ(MeshOf(PieceOn(7, 7)), PieceLook::kManMesh);
-    EXPECT_EQ(MeshOf(PieceOn(2, 2)), PieceLook::kQueenMesh);
-    EXPECT_EQ(MeshOf(PieceOn(5, 5)), PieceLook::kQueenMesh);
+    EXPECT_EQ(MeshOf(PieceOn(0, 0)), kManMesh);
+    EXPECT_EQ(MeshOf(PieceOn(7, 7)), kManMesh);
+    EXPECT_EQ(MeshOf(PieceOn(2, 2)), kQueenMesh);
+    EXPECT_EQ(MeshOf(PieceOn(5, 5)), kQueenMesh);
     // And back: a queen renamed to a man (as a scene may do) loses the crown.
     PieceOn(2, 2)->setName("WhitePawn");
     Frames(1);
-    EXPECT_EQ(MeshOf(PieceOn(2, 2)), PieceLook::kManMesh);
+    EXPECT_EQ(MeshOf(PieceOn(2, 2)), kManMesh);
 }
 
-TEST_F(QueenLookTest, TheStandardStartsMenAreCopiesThatKeepTheirLook) {
+TEST_F(QueenLookTest, TheStandardStartsMenAreDrawnAsMen) {
     Load(scenes::kAI, std::string(scenes::kAIName), [&](engine::Scene& s) { scenes::BuildAiScene(s); });
     Frames(1);
     int men = 0;
     for (const char* tag : {"WhitePawn", "BlackPawn"})
         for (engine::GameObject* piece : scene().FindGameObjectsWithTag(tag)) {
-            ASSERT_NE(piece->GetComponent<PieceLook>(), nullptr) << "GameBoard's copies carry the look";
-            EXPECT_EQ(MeshOf(piece), PieceLook::kManMesh);
+            EXPECT_EQ(MeshOf(piece), kManMesh);
             ++men;
         }
     EXPECT_EQ(men, 24);
+    // GameBoard's men are placed at the first frame; they are looked after as well.
+    engine::GameObject* man = PieceOn(2, 2);
+    ASSERT_NE(man, nullptr);
+    man->setName("WhiteQueen");
+    Frames(1);
+    EXPECT_EQ(MeshOf(man), kQueenMesh);
 }
 
 }  // namespace
