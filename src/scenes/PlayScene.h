@@ -61,7 +61,7 @@ struct PlayScene {
 // The Resign and Restart buttons of a play scene, at the bottom-right corner; a pause or back
 // button belongs beside them, to the left of kRestartRect. BuildPlayScene adds them; a mode
 // builder may set who resigns (PlayControls::resigningSide) and the trials hide them. Restart
-// reloads the current slot (ReloadCurrentScene) with the side that started this game to move.
+// reloads the current slot (MainManu::Restart) with the side that started this game to move.
 inline constexpr engine::UiRect kRestartRect{0.78f, 0.90f, 0.10f, 0.06f};
 inline constexpr engine::UiRect kResignRect{0.89f, 0.90f, 0.10f, 0.06f};
 struct GameControls {

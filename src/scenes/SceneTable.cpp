@@ -1,7 +1,5 @@
 #include "scenes/SceneTable.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/SceneRegistry.h"
 #include "scenes/DemoScene.h"
 #include "scenes/ModeScenes.h"
@@ -23,14 +21,5 @@ void RegisterAll(engine::SceneRegistry& registry) {
 }
 
 int StartSlot() { return kSplash; }
-
-void ReloadCurrentScene(engine::Engine& engine) {
-    const int slot = engine.activeSceneSlot();
-    if (slot < 0 || !engine.registry().Get(slot)) {
-        engine::Log::Error("cannot restart: the current scene came from no registered slot");
-        return;
-    }
-    engine.LoadScene(slot);
-}
 
 }  // namespace c3d::scenes
