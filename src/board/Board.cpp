@@ -217,6 +217,7 @@ void Board::RecordCapture(engine::GameObject& captured) {
 
 void Board::MovePawn(const glm::vec3& MoveOn) {
     if (!g_activePawn || g_activePawn->removed()) return;
+    const int capturesBefore = CapturesSoFar();
     const glm::vec3 from = g_activePawn->transform().position();
     const float d = glm::distance(from, MoveOn);
 
@@ -241,6 +242,7 @@ void Board::MovePawn(const glm::vec3& MoveOn) {
         engine::GameObject* moving = Cell(g_pawns, *origin);
         Cell(g_pawns, *origin) = nullptr;
         Cell(g_pawns, *to) = moving;
+        if (moving) StepExecuted({*origin, *to, CapturesSoFar() > capturesBefore, moving->name()});
     }
 }
 
@@ -254,6 +256,19 @@ void Board::HidePath() {
     for (engine::LineRenderer* line : {lineRenderer1, lineRenderer2, lineRenderer3})
         SetSegment(line, glm::vec3(0.0f), glm::vec3(0.0f));
     pathEnd_.reset();
+}
+
+void Board::StepExecuted(const ExecutedStep& step) {
+    // A copy: a listener may add listeners, which would move the vector under the loop.
+    const auto listeners = onStepExecuted;
+    for (const auto& f : listeners) f(step);
+}
+
+void Board::RestoreScores(int white, int black) {
+    whiteScore = white;
+    blackScore = black;
+    SetText(ScoreWhiteText, std::to_string(whiteScore));
+    SetText(SCoreBlackText, std::to_string(blackScore));
 }
 
 void Board::DrawPath(const glm::vec3& from, const glm::vec3& to) {
@@ -284,6 +299,7 @@ void Board::MovePawnWithoutAnimation(const glm::vec2& MoveFrom, const glm::vec2&
     if (!from || !on) return;
     engine::GameObject* piece = PieceAt(g_pawns, *from);
     if (!piece) return;  // nothing stands there: there is nothing to move
+    const int capturesBefore = CapturesSoFar();
 
     const glm::vec2 between = ai::FindPawnBetween(LiveCopy(g_pawns), MoveFrom, MoveOn);
     const std::string& name = piece->name();
@@ -308,6 +324,7 @@ void Board::MovePawnWithoutAnimation(const glm::vec2& MoveFrom, const glm::vec2&
     if (source) source->PlayOneShot(GuttiSound);
     Cell(g_pawns, *on) = piece;
     Cell(g_pawns, *from) = nullptr;
+    StepExecuted({*from, *on, CapturesSoFar() > capturesBefore, piece->name()});
 }
 
 void Board::AiMove(const std::optional<std::vector<glm::vec2>>& v2Moves) {

@@ -37,6 +37,16 @@ class Animations;
 class ParticalAnim;
 class ParticalAnimbalck;
 
+// A step or jump the board has just carried out (MovePawn or MovePawnWithoutAnimation), as the
+// move list, undo and the game journal see it: the squares, whether it took a piece, and the
+// moving piece's name.
+struct ExecutedStep {
+    Square from;
+    Square to;
+    bool captured = false;
+    std::string pieceName;
+};
+
 class Board final : public engine::Component {
 public:
     // Scenes whose names the end of a game compares; every other play scene is a challenge level.
@@ -109,6 +119,8 @@ public:
     // work and at the end of each victory declaration (not on the ignored second call).
     std::vector<std::function<void()>> onFirstFrame;
     std::vector<std::function<void()>> onVictoryDeclared;
+    // Run at the end of every executed step or jump, after the grid is updated.
+    std::vector<std::function<void(const ExecutedStep&)>> onStepExecuted;
 
     // --- accessors ------------------------------------------------------------------------------
     [[nodiscard]] engine::GameObject* GetActivePawn() const { return g_activePawn; }
@@ -177,6 +189,9 @@ public:
     void DeclareDraw();                      // 15 moves by each side without a capture
     [[nodiscard]] bool GameOver() const { return once; }
 
+    // Sets both scores and shows them, as capturing does (a game taken back or resumed).
+    void RestoreScores(int white, int black);
+
 protected:
     void awake() override;   // creation: labels, line, panels, template, grid, Animations
     void start() override;   // first frame: the starting piece counts, score labels
@@ -189,6 +204,8 @@ private:
     void RemoveCaptured(engine::GameObject& captured, Square square);
     void HidePath();
     std::optional<Square> pathEnd_;  // the square the shown path ends on
+    void StepExecuted(const ExecutedStep& step);
+    [[nodiscard]] int CapturesSoFar() const { return whiteScore + blackScore; }
     void DrawPath(const glm::vec3& from, const glm::vec3& to);
     void PlaceMarker(int column, int row);
     void DeclareEnd(bool whiteWins);

@@ -4,6 +4,7 @@
 #include "ai/Evaluation.h"
 #include "board/Board.h"
 #include "board/Game.h"
+#include "comforts/Strength.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -34,8 +35,16 @@ void PlayerLocal::start() {
     }
     c_ai = std::make_unique<ai::AI>();
     myColor = Game::s_player;
+    i_depth = comforts::StoredDepth(engine().settings());
+    thinkingSeconds = comforts::StoredPause(engine().settings());
     if (!b_Board || !g_Game) {
         engine::Log::Error("PlayerLocal: no \"StartPoint\" with a Board and a Game");
+        return;
+    }
+    if (computerMovesFirst) {
+        Game::s_player = "Black";
+        ShowTurn();
+        if (!SettleEndAtStart(*b_Board, "Black")) StartCoroutine(WhiteTurnWaite());
         return;
     }
     (void)SettleEndAtStart(*b_Board, myColor);  // a position in which the person cannot move is lost
@@ -78,6 +87,30 @@ void PlayerLocal::PassToComputer(bool moveCaptured) {
     if (SettleEndAfterMove(*b_Board, moveCaptured, "Black")) return;
     Show(thinking, true);
     StartCoroutine(WhiteTurnWaite());
+}
+
+bool PlayerLocal::Busy() const { return computerPending_ || Game::s_player != myColor; }
+
+void PlayerLocal::ShowTurn() {
+    const bool person = Game::s_player == myColor;
+    Show(T1, Game::s_player == "White");
+    Show(T2, Game::s_player != "White");
+    Show(thinking, !person);
+}
+
+void PlayerLocal::PositionRestored() {
+    click = false;
+    s_temp.reset();
+    ShowTurn();
+    // A game resumed while the computer was to move: it moves now, after its pause.
+    if (Game::s_player != myColor && !computerPending_ && b_Board && !b_Board->GameOver())
+        StartCoroutine(WhiteTurnWaite());
+}
+
+void PlayerLocal::TapObject(engine::GameObject* object) {
+    if (!b_Board || !object || b_Board->GameOver() || myColor != Game::s_player) return;
+    click = true;
+    s_temp = HandTapToBoard(*b_Board, object);
 }
 
 void PlayerLocal::Move() {
@@ -142,13 +175,15 @@ void PlayerLocal::SelectForNextJump(engine::GameObject& piece) {
 }
 
 engine::Coroutine PlayerLocal::WhiteTurnWaite() {
-    co_await engine::waitSeconds(kThinkingSeconds);
+    computerPending_ = true;
+    co_await engine::waitSeconds(thinkingSeconds);
+    computerPending_ = false;
     bool moved = false;
     bool captured = false;
     // A game ended meanwhile (the person resigned) gets no computer move.
     if (b_Board && c_ai && !b_Board->GameOver()) {
         ai::Evaluation::s_viewer = "Black";  // the computer's side, whatever trials ran before
-        const auto list = c_ai->ControlAi(LiveCopy(b_Board->g_pawns), "Black", kComputerDepth);
+        const auto list = c_ai->ControlAi(LiveCopy(b_Board->g_pawns), "Black", i_depth);
         if (list) {
             const int capturesBefore = CapturesSoFar(*b_Board);
             b_Board->AiMove(list);

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 
+#include "comforts/PlayMode.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 
@@ -42,10 +43,17 @@ namespace c3d {
 class Board;
 class Game;
 
-class PlayerLocal final : public engine::Component {
+class PlayerLocal final : public engine::Component, public comforts::PlayMode {
 public:
-    static constexpr int kComputerDepth = 6;
-    static constexpr double kThinkingSeconds = 1.0;
+    static constexpr int kComputerDepth = 6;         // the strength when none was chosen
+    static constexpr double kThinkingSeconds = 1.0;  // the pause when none was chosen
+
+    // The computer's search depth and its pause before each move: the player's choices in the
+    // settings (comforts/Strength.h), read at the first frame; a resumed game brings its own.
+    int i_depth = kComputerDepth;
+    double thinkingSeconds = kThinkingSeconds;
+    // Set in the scene for a position with Black to move: the computer makes the first move.
+    bool computerMovesFirst = false;
 
     Board* b_Board = nullptr;             // the board on "StartPoint"
     Game* g_Game = nullptr;               // the turn controller on the same object
@@ -70,6 +78,15 @@ public:
     // The computer's turn: one second's pause, then its move in one step.
     engine::Coroutine WhiteTurnWaite();
 
+    // --- comforts::PlayMode: the person plays White; busy while the computer is to move -------
+    [[nodiscard]] bool PersonPlays(std::string_view side) const override { return side == myColor; }
+    [[nodiscard]] std::string ViewingSide() const override { return myColor; }
+    [[nodiscard]] bool Busy() const override;
+    void PositionRestored() override;
+    [[nodiscard]] int SearchDepth() const override { return i_depth; }
+    void SetSearchDepth(int depth) override { i_depth = depth; }
+    void TapObject(engine::GameObject* object) override;
+
 protected:
     void start() override;
     void update() override;
@@ -78,6 +95,8 @@ protected:
 private:
     void PassToComputer(bool moveCaptured);
     void SelectForNextJump(engine::GameObject& piece);
+    void ShowTurn();
+    bool computerPending_ = false;  // WhiteTurnWaite is under way
 };
 
 }  // namespace c3d

@@ -31,6 +31,7 @@ void PlayerLocal1vs1::start() {
         g_Game = startPoint->GetComponent<Game>();
     }
     oldColor = Game::s_player;
+    i_depth = comforts::StoredDepth(engine().settings());
     if (!b_Board || !g_Game) {
         engine::Log::Error("PlayerLocal1vs1: no \"StartPoint\" with a Board and a Game");
         return;
@@ -69,6 +70,32 @@ void PlayerLocal1vs1::fixedUpdate() {
     if (!click) return;
     ActOnTap(s_temp, g_Game, [this] { Move(); });
     click = false;
+}
+
+std::string PlayerLocal1vs1::ViewingSide() const { return Game::s_player; }
+
+bool PlayerLocal1vs1::Busy() const {
+    if (isAnimating) return true;
+    // A piece still travelling to its square: its clip has not ended.
+    for (const char* tag : {"WhitePawn", "BlackPawn"})
+        for (engine::GameObject* piece : scene().FindGameObjectsWithTag(tag))
+            if (const auto* animator = piece->GetComponent<engine::Animator>())
+                if (!animator->currentStateName().empty() && animator->normalizedTime() < 1.0f) return true;
+    return false;
+}
+
+void PlayerLocal1vs1::PositionRestored() {
+    click = false;
+    s_temp.reset();
+    const bool white = Game::s_player == "White";
+    Show(T1, white);
+    Show(T2, !white);
+}
+
+void PlayerLocal1vs1::TapObject(engine::GameObject* object) {
+    if (!b_Board || !object || b_Board->GameOver() || isAnimating) return;
+    click = true;
+    s_temp = HandTapToBoard(*b_Board, object);
 }
 
 void PlayerLocal1vs1::PassTurn(const std::string& to) {

@@ -22,6 +22,8 @@
 
 #include <glm/glm.hpp>
 
+#include "comforts/PlayMode.h"
+#include "comforts/Strength.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 
@@ -35,7 +37,7 @@ namespace c3d {
 class Board;
 class Game;
 
-class PlayerLocal1vs1 final : public engine::Component {
+class PlayerLocal1vs1 final : public engine::Component, public comforts::PlayMode {
 public:
     static constexpr double kCameraStartDelay = 0.5;
     static constexpr double kChangeSeconds = 0.5;     // taps are ignored this long after a change
@@ -58,6 +60,9 @@ public:
     engine::GameObject* T2 = nullptr;        // set in the scene: Black's turn indicator
     engine::GameObject* animition = nullptr; // set in the scene: carries the turn clip's player
 
+    // The hint's search depth (the strength chosen in the settings), read at the first frame.
+    int i_depth = comforts::kDefaultDepth;
+
     void SetPlayerColour(const std::string& ChangeTo);
     std::optional<std::string> GetClickObject();
     void Move();
@@ -67,6 +72,15 @@ public:
     engine::Coroutine ChangeMove(std::string anim);
     engine::Coroutine PlayTurnAnimationB();
     engine::Coroutine PlayTurnAnimationW();
+
+    // --- comforts::PlayMode: both sides are people; busy while a piece or the view moves -------
+    [[nodiscard]] bool PersonPlays(std::string_view) const override { return true; }
+    [[nodiscard]] std::string ViewingSide() const override;
+    [[nodiscard]] bool Busy() const override;
+    void PositionRestored() override;
+    [[nodiscard]] int SearchDepth() const override { return i_depth; }
+    void SetSearchDepth(int depth) override { i_depth = depth; }
+    void TapObject(engine::GameObject* object) override;
 
 protected:
     void start() override;

@@ -11,8 +11,9 @@
 
 namespace c3d::scenes {
 
-AiScene BuildAiScene(engine::Scene& scene, const PlaySceneOptions& options) {
+AiScene BuildAiScene(engine::Scene& scene, const PlaySceneOptions& given) {
     AiScene out;
+    const PlaySceneOptions options = WithResumedStart(scene, given);
     out.play = BuildPlayScene(scene, options);
     if (auto* t = out.play.whiteTurn->GetComponent<engine::Text>()) t->text = "Your move (White)";
     if (auto* t = out.play.blackTurn->GetComponent<engine::Text>()) t->text = "Computer's move";
@@ -31,7 +32,9 @@ AiScene BuildAiScene(engine::Scene& scene, const PlaySceneOptions& options) {
     controller.T1 = out.play.whiteTurn;
     controller.T2 = out.play.blackTurn;
     controller.thinking = out.thinking;
+    controller.computerMovesFirst = options.sideToMove == "Black";
     out.controller = &controller;
+    out.comforts = AddComforts(scene, out.play, controller, "Checkers 3D: against the computer");
     return out;
 }
 

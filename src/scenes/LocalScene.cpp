@@ -186,8 +186,10 @@ private:
 
 }  // namespace
 
-LocalScene BuildLocalScene(engine::Scene& scene, const PlaySceneOptions& options) {
+LocalScene BuildLocalScene(engine::Scene& scene, const PlaySceneOptions& given) {
     LocalScene out;
+    const PlaySceneOptions options = WithResumedStart(scene, given);
+    if (!options.sideToMove.empty()) Game::s_player = options.sideToMove;  // before the turn panel reads it
     out.play = BuildPlayScene(scene, options);
     parts::HideWinsBox(scene);
     // The end panel names the winner (the side's colour when no name was saved).
@@ -226,6 +228,7 @@ LocalScene BuildLocalScene(engine::Scene& scene, const PlaySceneOptions& options
     controller.T2 = out.play.blackTurn;
     controller.animition = out.turnCoin;
     out.controller = &controller;
+    out.comforts = AddComforts(scene, out.play, controller, "Checkers 3D: two players");
     return out;
 }
 

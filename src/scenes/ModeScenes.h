@@ -5,6 +5,7 @@
 //   "AivsAi"  the computer against itself on the trials' schedule: AivsAi and its controls
 // The builders take the play-scene options so that tests can build the same scenes on a
 // position of their own.
+#include "scenes/PlayComforts.h"
 #include "scenes/PlayScene.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ struct AiScene {
     PlayScene play;
     PlayerLocal* controller = nullptr;
     engine::GameObject* thinking = nullptr;
+    PlayComforts comforts;
 };
 AiScene BuildAiScene(engine::Scene& scene, const PlaySceneOptions& options = {});
 
@@ -30,6 +32,7 @@ struct LocalScene {
     PlayScene play;
     PlayerLocal1vs1* controller = nullptr;
     engine::GameObject* turnCoin = nullptr;  // "animition": the coin the turn clip flips
+    PlayComforts comforts;
 };
 LocalScene BuildLocalScene(engine::Scene& scene, const PlaySceneOptions& options = {});
 

@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include "ai/CompactPosition.h"
 #include "board/Board.h"
+#include "comforts/Journal.h"
 #include "board/Game.h"
 #include "board/GameBoard.h"
 #include "board/PieceLooks.h"
@@ -330,6 +332,30 @@ GameControls AddGameControls(engine::Scene& scene, Board& board) {
     controls.resignButton = out.resign;
     out.controls = &controls;
     return out;
+}
+
+std::vector<PieceSpec> PiecesOfCells(const std::vector<int>& cells) {
+    std::vector<PieceSpec> pieces;
+    for (int cell = 0; cell < static_cast<int>(cells.size()); ++cell) {
+        const int code = cells[static_cast<std::size_t>(cell)];
+        if (code <= 0 || !ai::InTable(cell)) continue;
+        const glm::vec2 s = ai::ConvertToVector2(cell);
+        const char* name = code == ai::Constants::WhitePawnNumber    ? "WhitePawn"
+                           : code == ai::Constants::WhiteQueenNumber ? "WhiteQueen"
+                           : code == ai::Constants::BlackPawnNumber  ? "BlackPawn"
+                                                                     : "BlackQueen";
+        pieces.push_back({name, static_cast<int>(s.x), static_cast<int>(s.y)});
+    }
+    return pieces;
+}
+
+PlaySceneOptions WithResumedStart(engine::Scene& scene, PlaySceneOptions options) {
+    const comforts::LoadedJournal* resume = comforts::PendingResume(scene.engine().activeSceneSlot());
+    if (!resume || options.pieces) return options;
+    const comforts::BoardSetup& start = resume->journal->start;
+    if (start.cells != comforts::StartSetup(start.toMove).cells) options.pieces = PiecesOfCells(start.cells);
+    options.sideToMove = std::string(ai::SideText(start.toMove));
+    return options;
 }
 
 std::optional<std::vector<PieceSpec>> ParsePieces(const std::string& text) {

@@ -42,7 +42,17 @@ struct PlaySceneOptions {
     std::optional<std::vector<PieceSpec>> pieces;
     // The challenge level a White win in this scene unlocks (0 outside the levels).
     int nextToUnlock = 0;
+    // "White" or "Black" to move first; empty: the mode's own choice.
+    std::string sideToMove;
 };
+
+// The options with the start of a saved game that is about to be resumed in this scene's slot
+// (comforts/Journal.h), when the options give no pieces of their own and that start is not the
+// standard one: the resumed game then counts its captures against the pieces it began with.
+[[nodiscard]] PlaySceneOptions WithResumedStart(engine::Scene& scene, PlaySceneOptions options);
+
+// The pieces of a compact position, for PlaySceneOptions::pieces.
+[[nodiscard]] std::vector<PieceSpec> PiecesOfCells(const std::vector<int>& cells);
 
 // What the builder made, for the callers that wire a mode onto it.
 struct PlayScene {
