@@ -75,7 +75,7 @@ void PlayerLocal1vs1::fixedUpdate() {
 std::string PlayerLocal1vs1::ViewingSide() const { return Game::s_player; }
 
 bool PlayerLocal1vs1::Busy() const {
-    if (isAnimating) return true;
+    if (isAnimating || jumpPending_) return true;
     // A piece still travelling to its square: its clip has not ended.
     for (const char* tag : {"WhitePawn", "BlackPawn"})
         for (engine::GameObject* piece : scene().FindGameObjectsWithTag(tag))
