@@ -45,7 +45,7 @@ void Brightness::start() {
     engine::SettingsStore& store = engine().settings();
     firstrunb = store.GetInt(kFirstRunKey, 0);
     if (firstrunb == 0) {
-        if (slider1) slider1->setValue(1.0f);
+        if (slider1) slider1->setValueWithoutNotify(1.0f);
         brightness = 1.0f;
         store.SetFloat(kSliderKey, slider1 ? slider1->value() : 1.0f);
         store.SetFloat(kFactorKey, 1.0f);
@@ -53,7 +53,7 @@ void Brightness::start() {
         return;  // no support test on the first run
     }
     brightness = Sanitized(store.GetFloat(kFactorKey, 1.0f));
-    if (slider1) slider1->setValue(Sanitized(store.GetFloat(kSliderKey, brightness)));
+    if (slider1) slider1->setValueWithoutNotify(Sanitized(store.GetFloat(kSliderKey, brightness)));
     SupportTest();
 }
 

@@ -17,6 +17,7 @@ void ChooseClick::onPointerDown(const engine::PointerEvent&) {
 engine::Coroutine ChooseClick::CameraAnimation() {
     co_await engine::waitSeconds(0.0);  // resumes at the next frame
     engine::Log::Info(Game::s_player);
+    if (beforeLoad) beforeLoad();
     engine().LoadScene(boardSlot);
 }
 

@@ -6,6 +6,7 @@
 // press on it chooses the side by the object's name (another name keeps the side as it is) and
 // one frame later writes the side to the log and loads the board scene. BlackButton and
 // WhiteButton are the same choice from a button, without the scene change.
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -23,6 +24,8 @@ public:
     static constexpr const char* kBlackName = "ChoosePawnBlack";
     // The board scene's slot (the two-player game), set by the scene from the slot table.
     int boardSlot = 1;
+    // Runs just before the board scene is loaded (the menu saves the names typed meanwhile).
+    std::function<void()> beforeLoad;
 
     // Waits one frame (a frame of the press), writes Game::s_player to the log, loads boardSlot.
     engine::Coroutine CameraAnimation();

@@ -217,6 +217,10 @@ LocalScene BuildLocalScene(engine::Scene& scene, const PlaySceneOptions& given) 
     camera.AddComponent<LocalSceneCameraAnim>();
 
     out.turnCoin = &MakeTurnCoin(scene);
+    // A game that opens with Black to move (chosen in the menu) shows the coin's black face: the
+    // flip's end, which the turn to White plays back from.
+    if (Game::s_player == "Black")
+        out.turnCoin->transform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(1.0f, 0.0f, 0.0f));
 
     auto& hud = scene.CreateObject("HudFacesSideToMove").AddComponent<HudFacesSideToMove>();
     for (const char* box : {"WhiteHud", "BlackHud"})

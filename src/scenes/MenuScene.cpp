@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "presentation/CameraAnimations.h"
+#include "scenes/MenuPresentation.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/ShellSceneParts.h"
 #include "scenes/ShellScenes.h"
@@ -80,7 +83,9 @@ engine::GameObject& GamePanel(engine::Scene& scene, const std::string& name, con
 }  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene) {
-    Backdrop(scene);
+    engine::Camera& camera = Backdrop(scene);
+    // The camera's move down before a game for two or the trials (MenuPresentation.h).
+    AnimationsHandling& flights = AddMenuCameraFlight(scene, camera);
     engine::GameObject& sounds = MenuSounds(scene);
     shell::MainManu& nav = Navigation(scene);
     // Counts a game played when a game starts from this menu (the statistics page shows it).
@@ -116,9 +121,9 @@ void BuildMainMenuScene(engine::Scene& scene) {
         {});
     p.two = &GamePanel(
         scene, "TwoPanel", "Two players", "InpPlayer1T1", "White's name", "InpPlayer1T2", "Black's name", "StartTwo",
-        [&scene, &nav] {
+        [&scene, &flights] {
             if (shell::Saveinfo* s = Settings(scene)) s->SavePlayerName1();
-            nav.Local();
+            GoDownThen(flights, &AnimationsHandling::ChangeSceneToLocalMulti);
         },
         {});
     p.levels = &Screen(scene, "LevelsPanel");
@@ -149,13 +154,22 @@ void BuildMainMenuScene(engine::Scene& scene) {
 
     float y = 0.26f;
     ModeButton(scene, "PlayComputer", y, "Against the computer", kAI, open(p.computer, [&menus] { menus.OpenAIScene(); }), &versus);
-    ModeButton(scene, "PlayTwo", y += kButtonStep, "Two players", kLocal, open(p.two, [&menus] { menus.OpenLcoalScene(); }), &versus);
+    // The side choice of the two-player panel: a switch on its card, two men to tap beside it.
+    engine::Toggle& sideSwitch = AddSideChoice(scene, camera, *p.two, *scene.FindIncludingInactive("TwoPanelCard"),
+                                               {kColumnX + 0.025f, 0.505f, 0.31f, 0.062f}, [&scene] {
+                                                   if (shell::Saveinfo* s = Settings(scene)) s->SavePlayerName1();
+                                               });
+    ModeButton(scene, "PlayTwo", y += kButtonStep, "Two players", kLocal, open(p.two, [&menus, &sideSwitch] {
+        ResetSideChoice(sideSwitch);
+        menus.OpenLcoalScene();
+    }), &versus);
     ModeButton(scene, "PlayOnline", y += kButtonStep, "Online", kOnline, [&nav] { nav.Online(); }, &versus);
     ModeButton(scene, "PlayDragBoard", y += kButtonStep, "Drag board", kDragBoard, [&nav] { nav.DragBoard(); }, &versus);
     ModeButton(scene, "PlayFourInARow", y += kButtonStep, "Four in a row", kFourInARow, [&nav] { nav.FourInARow(); }, &versus);
     y = 0.26f;
     ModeButton(scene, "PlayLevels", y, "Challenge levels", kFirstLevel, open(p.levels, [&menus] { menus.OpenLevelScecne(0); }), &challenges);
-    ModeButton(scene, "PlayTrials", y += kButtonStep, "Computer trials", kTrials, [&nav] { nav.Trials(); }, &challenges);
+    ModeButton(scene, "PlayTrials", y += kButtonStep, "Computer trials", kTrials,
+               [&flights] { GoDownThen(flights, &AnimationsHandling::ChangeSceneToAivsAi); }, &challenges);
     Caption(scene, "ChallengesHint", {kColumnX, y + kButtonStep, kColumnW, 0.05f},
             "Levels open one after another.", &challenges, 0.9f, engine::TextAlign::Left, kSubtle);
 
@@ -214,6 +228,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
     }
     selector.lockedMark = "\n(locked)";
     p.levels->SetActive(false);  // the home panel is the menu's first view
+    AddMenuShowPieces(scene, camera, *p.home, *p.levels);
     MenuButton(scene, "LevelsBack", {page.x + page.w * 0.5f - 0.08f, page.y + page.h - 0.09f, 0.16f, kButtonH}, "Back",
                backHome, &levelCard);
 

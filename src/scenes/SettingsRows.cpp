@@ -1,10 +1,12 @@
 #include "scenes/SettingsRows.h"
 
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "presentation/Brightness.h"
 #include "shell/Saveinfo.h"
 #include "shell/Saveinfo1.h"
 #include "shell/StoreKeys.h"
@@ -43,6 +45,22 @@ void WireName(engine::Scene& scene, engine::Widget& widget, std::string_view key
     });
 }
 
+// The brightness: this screen's camera draws through the slider's brightness at once
+// (Brightness, which also writes the first run's defaults), and every change is kept.
+void WireBrightness(engine::Scene& scene, engine::Widget& widget) {
+    auto& slider = static_cast<engine::Slider&>(widget);
+    engine::Camera* camera = scene.engine().mainCamera();
+    if (!camera) return;
+    engine::GameObject& object = camera->gameObject();
+    if (auto* reader = object.GetComponent<Brightness1>()) object.RemoveComponent(*reader);  // one pass, not two
+    auto& brightness = object.AddComponent<Brightness>();
+    brightness.slider1 = &slider;
+    slider.onValueChanged.push_back([&brightness](float v) {
+        brightness.brightness = v;
+        brightness.SaveBrightness();
+    });
+}
+
 }  // namespace
 
 std::vector<SettingRow> SettingsRows() {
@@ -61,6 +79,13 @@ std::vector<SettingRow> SettingsRows() {
     SettingRow black = SettingRow::Make(SettingRow::Kind::Field, "InpPlayer1T2", "Black player's name");
     black.wire = [](engine::Scene& s, engine::Widget& w) { WireName(s, w, shell::keys::kBlackName, shell::Saveinfo::kDefaultBlack); };
     rows.push_back(black);
+
+    SettingRow brightness = SettingRow::Make(SettingRow::Kind::Slider, "BrightnessSlider", "Brightness");
+    brightness.minValue = BrightnessPass::kMinFactor;
+    brightness.maxValue = BrightnessPass::kMaxFactor;
+    brightness.defaultValue = 1.0f;
+    brightness.wire = WireBrightness;
+    rows.push_back(brightness);
 
     SettingRow adverts = SettingRow::Make(SettingRow::Kind::Toggle, "Adverts", "Show adverts", std::string(shell::keys::kAdverts));
     adverts.defaultValue = 1.0f;

@@ -8,6 +8,7 @@
 #include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/Visuals.h"
+#include "presentation/Brightness.h"
 #include "scenes/PlayScene.h"
 #include "shell/Exit.h"
 #include "shell/MainManu.h"
@@ -20,7 +21,7 @@ constexpr glm::vec4 kCardBackground{0.07f, 0.08f, 0.11f, 0.96f};
 constexpr glm::vec4 kBackdropClear{0.10f, 0.11f, 0.15f, 1.0f};
 }  // namespace
 
-void Backdrop(engine::Scene& scene, BackdropView view) {
+engine::Camera& Backdrop(engine::Scene& scene, BackdropView view) {
     engine::GameObject& camera = scene.CreateObject("Main Camera", "MainCamera");
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 40.0f;
@@ -50,6 +51,8 @@ void Backdrop(engine::Scene& scene, BackdropView view) {
         // Scenery: it takes no taps.
         if (auto* box = piece.GetComponent<engine::BoxCollider>()) piece.RemoveComponent(*box);
     }
+    camera.AddComponent<Brightness1>();
+    return cam;
 }
 
 engine::GameObject& Screen(engine::Scene& scene, const std::string& name, engine::GameObject* parent, bool animated) {

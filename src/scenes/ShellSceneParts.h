@@ -11,6 +11,7 @@
 #include "engine/Ui.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 class Scene;
 }  // namespace engine
@@ -30,7 +31,8 @@ inline constexpr int kExitOrder = 40;
 // board stands to the right of the screen's centre, so that menus on the left leave it in view.
 // Splash: the board fills the lower part of the screen, below the title.
 enum class BackdropView { Menu, Splash };
-void Backdrop(engine::Scene& scene, BackdropView view = BackdropView::Menu);
+// The camera carries the player's brightness (Brightness1); returns it.
+engine::Camera& Backdrop(engine::Scene& scene, BackdropView view = BackdropView::Menu);
 
 // A full-screen container for one menu screen (an animated Menu when `animated`): its children
 // are the screen's widgets. The container itself draws nothing and takes no presses.

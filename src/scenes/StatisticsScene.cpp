@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "scenes/MenuPresentation.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/ShellSceneParts.h"
 #include "scenes/ShellScenes.h"
@@ -48,7 +49,8 @@ protected:
 }  // namespace
 
 void BuildStatisticsScene(engine::Scene& scene) {
-    Backdrop(scene);
+    engine::Camera& camera = Backdrop(scene);
+    AddStatisticsShowPiece(scene, camera);  // right of the card, above the rectangle advert
     MenuSounds(scene);
     shell::MainManu& nav = Navigation(scene);
     engine::GameObject& controllers = scene.CreateObject("StatisticsPage");

@@ -54,6 +54,9 @@ TEST(BoardOpening, TheCameraFliesToTheChosenSideWhichMovesFirst) {
         EXPECT_EQ(Game::s_player, c.side) << "the chosen side is to move";
         EXPECT_EQ(parts.play.whiteTurn->activeSelf(), std::string(c.side) == "White") << c.side;
         EXPECT_EQ(parts.play.blackTurn->activeSelf(), std::string(c.side) == "Black") << c.side;
+        // The coin shows the colour to move: its white face is up unless the coin lies turned over.
+        const glm::vec3 whiteFaceUp = parts.turnCoin->transform().rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+        EXPECT_NEAR(whiteFaceUp.y, std::string(c.side) == "White" ? 1.0f : -1.0f, 1e-4f) << c.side;
     }
     Game::s_player = "White";
 }
