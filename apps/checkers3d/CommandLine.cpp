@@ -1,15 +1,32 @@
 #include "CommandLine.h"
 
+#include <charconv>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 
 namespace c3d::app {
 
-CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Checkers 3D: three-dimensional checkers against the computer, for two, online "
-                 "and in challenge levels.",
-                 "checkers3d"};
+std::optional<AppOptions::Size> ParseWindowSize(std::string_view text) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    auto number = [](std::string_view part) -> std::optional<int> {
+        int value = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
+        if (value < kMinWindowSide || value > kMaxWindowSide) return std::nullopt;
+        return value;
+    };
+    const auto w = number(text.substr(0, x));
+    const auto h = number(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return AppOptions::Size{*w, *h};
+}
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                                   std::string_view sceneList) {
+    CLI::App app{"Checkers 3D: three-dimensional checkers for touch screens and desktops.", "checkers3d"};
+    if (!sceneList.empty()) app.footer("Scenes (--scene): " + std::string(sceneList));
     app.set_version_flag("--version", "checkers3d " + std::string(kVersion));
     AppOptions o;
     std::string dataDir;
@@ -31,6 +48,18 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostre
     app.add_option("--log-file", o.logFile, "Also append every log line to this file");
     app.add_flag("--verbose", o.verbose, "Write info log lines to standard error too");
     app.add_flag("--no-adverts", o.noAdverts, "Show no advert placeholders in this run");
+    std::string window;
+    app.add_option("--window", window, "Window size in pixels, such as 1280x720 (default: the size the "
+                                       "window had when the game was last closed)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseWindowSize(text) ? std::string()
+                                             : "'" + text + "' is not WIDTHxHEIGHT with each side from " +
+                                                   std::to_string(kMinWindowSide) + " to " +
+                                                   std::to_string(kMaxWindowSide);
+            },
+            "WxH"));
+    app.add_flag("--fullscreen", o.fullscreen, "Fill the screen (the desktop's resolution)");
     framesOpt->excludes(scriptOpt);  // a script says itself how many frames it runs
 
     try {
@@ -49,6 +78,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (framesOpt->count() > 0) o.frames = frames;
     if (frameTimeOpt->count() > 0) o.frameTime = frameTime;
     if (!o.script.empty()) o.headless = true;
+    if (!window.empty()) o.window = ParseWindowSize(window);
     return {std::move(o), 0};
 }
 

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace c3d::app {
 
@@ -21,14 +22,27 @@ struct AppOptions {
     std::string logFile;
     bool verbose = false;
     bool noAdverts = false;                        // no advert shows in this run
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    std::optional<Size> window;                    // --window WxH; unset: the remembered size
+    bool fullscreen = false;
 };
+
+// "1280x720" (also "1280X720"): both from kMinWindowSide to kMaxWindowSide; none otherwise.
+inline constexpr int kMinWindowSide = 320;
+inline constexpr int kMaxWindowSide = 16384;
+[[nodiscard]] std::optional<AppOptions::Size> ParseWindowSize(std::string_view text);
 
 struct CommandLineResult {
     std::optional<AppOptions> options;  // set when the program should run
     int exitCode = 0;                   // when not: 0 after --help/--version, 2 after an error
 };
 
+// sceneList, when given, ends --help: the scenes --scene can open (the registry's, as a person
+// reads them).
 [[nodiscard]] CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
-                                                 std::ostream& err);
+                                                 std::ostream& err, std::string_view sceneList = {});
 
 }  // namespace c3d::app

@@ -17,6 +17,7 @@
 
 #if C3D_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
+#include "desktop/WindowPlacement.h"
 #endif
 
 namespace {
@@ -77,6 +78,7 @@ c3d::headless::ScreenshotFunction ScreenshotWriter() {
 
 int RunHeadless(engine::Engine& engine, const c3d::app::AppOptions& o,
                 const std::optional<c3d::headless::Script>& script) {
+    if (o.window) engine.screen() = {o.window->width, o.window->height};  // taps and pictures
     c3d::headless::RunnerOptions runnerOptions;
     runnerOptions.frameTime = o.frameTime.value_or(1.0f / 60.0f);
     runnerOptions.screenshot = ScreenshotWriter();
@@ -90,13 +92,28 @@ int RunHeadless(engine::Engine& engine, const c3d::app::AppOptions& o,
         std::string error;
         if (!runnerOptions.screenshot(engine, o.screenshot, error)) return Fail(error, 1);
     }
+    if (!script) {
+        // Without a script nothing else shows that the run did anything: say what it did.
+        const auto frames = engine.time().frameCount;
+        std::cout << "checkers3d: ran " << frames << (frames == 1 ? " frame" : " frames") << " of \""
+                  << engine.activeSceneName() << "\" headless" << (o.screenshot.empty() ? "" : ", wrote " + o.screenshot)
+                  << (o.frames || !o.screenshot.empty() ? "" : "; --script FILE plays a script (docs/headless.md)")
+                  << "\n";
+    }
     return 0;
+}
+
+// "0 MainManu, 1 Local, 2 AI, …" and how else a scene may be named, for --help.
+std::string SceneList() {
+    engine::SceneRegistry registry;
+    c3d::scenes::RegisterAll(registry);
+    return RegisteredScenes(registry) + " (a slot number or a name, in any letter case)";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto cli = c3d::app::ParseCommandLine(argc, argv, std::cout, std::cerr);
+    const auto cli = c3d::app::ParseCommandLine(argc, argv, std::cout, std::cerr, SceneList());
     if (!cli.options) return cli.exitCode;
     const c3d::app::AppOptions& o = *cli.options;
 
@@ -157,6 +174,19 @@ int main(int argc, char** argv) {
     desktop.frames = o.frames;
     desktop.screenshotPath = o.screenshot;
     desktop.fixedFrameTime = o.frameTime;
+    // The window opens where it was last closed, in the size it had (--window sets the size).
+    if (const auto last = c3d::desktop::LoadWindowPlacement(engine.settings())) {
+        desktop.width = last->size.x;
+        desktop.height = last->size.y;
+        desktop.position = last->position;
+    }
+    if (o.window) {
+        desktop.width = o.window->width;
+        desktop.height = o.window->height;
+    }
+    desktop.fullscreen = o.fullscreen;
+    // Runs that stop by themselves (screenshots, tests) leave the player's placement alone.
+    desktop.rememberPlacement = !o.frames;
     return c3d::desktop::RunDesktop(engine, desktop);
 #else
     return 1;

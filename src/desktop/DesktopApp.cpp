@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "desktop/DesktopSession.h"
+#include "desktop/WindowPlacement.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "render/Renderer.h"
@@ -22,6 +23,8 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
     so.width = options.width;
     so.height = options.height;
     so.vsync = options.vsync;
+    so.position = options.position;
+    so.fullscreen = options.fullscreen;
     so.msaaOnSoftware = !options.screenshotPath.empty();  // a picture to keep: smooth edges
     std::string error;
     auto session = DesktopSession::Open(engine, so, &error);
@@ -53,6 +56,8 @@ int RunDesktop(engine::Engine& engine, const DesktopOptions& options) {
         session->Present();
         if (lastFrame || session->quitRequested()) break;
     }
+    if (options.rememberPlacement && !session->window().fullscreen())
+        SaveWindowPlacement(engine.settings(), {session->window().windowSize(), session->window().position()});
     return code;
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class Engine;
 }
@@ -13,6 +15,11 @@ namespace c3d::desktop {
 struct DesktopOptions {
     int width = 1280;
     int height = 720;
+    std::optional<glm::ivec2> position;  // top-left on the desktop; unset: centred
+    bool fullscreen = false;
+    // At the end of the run, the window's size and position go to the settings store
+    // (WindowPlacement.h), unless it ended fullscreen.
+    bool rememberPlacement = false;
     bool vsync = true;
     // Run this many frames, then stop (screenshots, tests). Unset: run until the window closes
     // or the game quits.

@@ -20,6 +20,8 @@ std::unique_ptr<DesktopSession> DesktopSession::Open(engine::Engine& engine, con
     wo.width = options.width;
     wo.height = options.height;
     wo.hidden = options.hidden;
+    wo.position = options.position;
+    wo.fullscreen = options.fullscreen;
     wo.vsync = options.vsync;
     wo.msaaSamples = options.msaaSamples;
     wo.msaaOnSoftware = options.msaaOnSoftware;

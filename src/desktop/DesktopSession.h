@@ -4,6 +4,7 @@
 // session's lifetime (and unplugged when it ends). RunDesktop and RenderScreenshot are built
 // on it; tests drive it frame by frame.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/GlWindow.h"
@@ -29,6 +30,8 @@ struct SessionOptions {
     int height = 720;
     bool vsync = true;
     bool hidden = false;
+    std::optional<glm::ivec2> position;  // see WindowOptions
+    bool fullscreen = false;
     bool audio = true;
     int msaaSamples = 4;
     bool msaaOnSoftware = false;  // see WindowOptions

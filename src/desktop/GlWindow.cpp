@@ -1,5 +1,6 @@
 #include "desktop/GlWindow.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <SDL.h>
@@ -16,6 +17,20 @@ void PrepareSdlHints() {
 }
 
 namespace {
+// Whether a good part of a window at `at` would be on one of the displays (a remembered place
+// on a screen that has since gone would open the window out of sight).
+bool OnSomeDisplay(glm::ivec2 at, glm::ivec2 size) {
+    constexpr int kVisible = 64;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) != 0) continue;
+        const int w = std::min(at.x + size.x, d.x + d.w) - std::max(at.x, d.x);
+        const int h = std::min(at.y + size.y, d.y + d.h) - std::max(at.y, d.y);
+        if (w >= kVisible && h >= kVisible) return true;
+    }
+    return false;
+}
+
 SDL_Window* tryCreate(const WindowOptions& o, int samples, void** context) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -28,8 +43,14 @@ SDL_Window* tryCreate(const WindowOptions& o, int samples, void** context) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     o.width, o.height, flags);
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (o.position && OnSomeDisplay(*o.position, {o.width, o.height})) {
+        x = o.position->x;
+        y = o.position->y;
+    }
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), x, y, o.width, o.height, flags);
     if (!w) return nullptr;
     *context = SDL_GL_CreateContext(w);
     if (!*context) {
@@ -103,6 +124,14 @@ glm::ivec2 GlWindow::drawableSize() const {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {w, h};
 }
+
+glm::ivec2 GlWindow::position() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return {x, y};
+}
+
+bool GlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 

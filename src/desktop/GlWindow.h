@@ -3,6 +3,7 @@
 // SDL's video subsystem for its lifetime. Creating one needs a display or SDL's offscreen
 // video driver; Open reports why it failed instead of crashing.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -16,6 +17,9 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool hidden = false;   // screenshots: never shown
+    // Top-left corner on the desktop; unset, or on no display any more: centred.
+    std::optional<glm::ivec2> position;
+    bool fullscreen = false;  // the desktop's resolution, no frame
     bool vsync = true;
     int msaaSamples = 4;   // tried first; falls back to none when the driver refuses
     // Multisampling costs a software renderer (Mesa's llvmpipe) more than the frame budget; it
@@ -37,6 +41,8 @@ public:
     // Window size in SDL's units (points) and the drawable size in pixels (differ on HiDPI).
     [[nodiscard]] glm::ivec2 windowSize() const;
     [[nodiscard]] glm::ivec2 drawableSize() const;
+    [[nodiscard]] glm::ivec2 position() const;  // top-left corner on the desktop
+    [[nodiscard]] bool fullscreen() const;
     [[nodiscard]] int msaaSamples() const { return samples_; }
     [[nodiscard]] bool softwareRenderer() const { return software_; }
     void Swap();

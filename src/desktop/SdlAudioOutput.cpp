@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -14,15 +16,37 @@ namespace c3d::desktop {
 
 namespace {
 constexpr int kMixChannels = 16;
+constexpr const char* kNoDevice = "no audio device: sound off";
+
+// ALSA reports every step of a failed open on standard error in its own words ("ALSA lib
+// confmisc.c:855:(parse_card) cannot find card '0'", and a dozen more), before SDL hands the
+// failure back to us. Those lines tell a player nothing; the failure itself is one line of ours.
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // SDL loads ALSA itself when it tries that driver; loading the same library first lets us
+    // set its error handler. The library stays loaded: the handler must outlive SDL's use of it.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;  // no ALSA here: nothing to quieten
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
 }
+}  // namespace
 
 SdlAudioOutput::SdlAudioOutput() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::Info(std::string("audio: no audio device, playing silently (") + SDL_GetError() + ")");
+        engine::Log::Warning(kNoDevice);
+        engine::Log::Info(std::string("audio: ") + SDL_GetError());
         return;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        engine::Log::Info(std::string("audio: no audio device, playing silently (") + Mix_GetError() + ")");
+        engine::Log::Warning(kNoDevice);
+        engine::Log::Info(std::string("audio: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // engine::AudioOutput over SDL_mixer: each one-shot plays on a free mixer channel, so clips
 // overlap. Clips are synthesised by name on first use (ClipSynth). With no audio device the
-// output stays silent: one info line, and PlayOneShot does nothing.
+// output stays silent: one warning line, "no audio device: sound off" (the audio library's own
+// error lines are kept off standard error; SDL's reason is an info line), and PlayOneShot does
+// nothing.
 #include <map>
 #include <memory>
 #include <string>

@@ -123,7 +123,7 @@ TEST(SdlAudioOutput, PlaysOverlappingClipsOnTheDummyDevice) {
     EXPECT_EQ(out.playedCount(), 2);
 }
 
-TEST(SdlAudioOutput, WithoutADeviceRunsSilentlyWithOneInfoLine) {
+TEST(SdlAudioOutput, WithoutADeviceRunsSilentlyWithOneWarningLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     engine::ScopedLogCapture log;
     {
@@ -133,11 +133,16 @@ TEST(SdlAudioOutput, WithoutADeviceRunsSilentlyWithOneInfoLine) {
         EXPECT_EQ(out.playedCount(), 0);
     }
     const auto lines = log->lines();
+    std::vector<std::string> shown;  // what a player sees without --verbose
+    for (const engine::LogLine& l : lines)
+        if (l.level >= engine::LogLevel::Warning) shown.push_back(l.text);
+    EXPECT_EQ(shown, std::vector<std::string>{"no audio device: sound off"});
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const engine::LogLine& l) {
-                                return l.level == engine::LogLevel::Info && l.text.rfind("audio: no audio device", 0) == 0;
+                                return l.level == engine::LogLevel::Info && l.text.rfind("audio: ", 0) == 0;
                             }),
-              1);
+              1)
+        << "the reason, for --verbose";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 

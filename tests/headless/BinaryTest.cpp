@@ -69,6 +69,13 @@ const CliCase kCliCases[] = {
      "-:2: unknown command 'jump'"},
     {"an unknown scene", "--headless --scene NoSuchScene", "", 2, "--scene NoSuchScene: no such scene"},
     {"no display: one line, exit 1", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1, "checkers3d: "},
+    {"help names the scenes there are", "--help", "", 0, "Scenes (--scene): 0 MainManu, 1 Local, 2 AI"},
+    {"a window size that is no size", "--headless --window 800", "", 2, "'800' is not WIDTHxHEIGHT"},
+    {"a window too small to play in", "--headless --window 100x100", "", 2, "each side from 320 to 16384"},
+    {"headless without a script says what it did", "--headless --scene AI", "", 0,
+     "checkers3d: ran 1 frame of \"AI\" headless; --script FILE plays a script"},
+    {"headless frames with a window size", "--headless --scene Local --frames 3 --window 800x600", "", 0,
+     "checkers3d: ran 3 frames of \"Local\" headless"},
 };
 
 TEST(Checkers3dBinary, CommandLineCasesExitAsDocumented) {
@@ -107,6 +114,28 @@ TEST(Checkers3dBinary, HeadlessScreenshotIsAPngOrARefusal) {
     EXPECT_NE(o.output.find("-:2: screenshot: this run has no GL context"), std::string::npos) << o.output;
 #endif
 }
+
+TEST(Checkers3dBinary, HelpListsNoModeTheGameDoesNotHave) {
+    const Outcome o = RunBinary("--help");
+    EXPECT_EQ(o.output.find("challenge levels"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("online"), std::string::npos) << o.output;
+}
+
+#if C3D_TEST_HAVE_DESKTOP
+// A window run on a machine without a sound card (no audio driver chosen, as `make run`) says
+// so in one line of its own, and nothing of the audio libraries' own reports; with a card it
+// says nothing at all.
+TEST(Checkers3dBinary, AWindowRunPrintsNoAudioLibraryLines) {
+    const TempFolder dir;
+    const Outcome o = RunBinary("--scene AI --frames 5 --data-dir '" + (dir / "data").string() + "'",
+                                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(o.code, 0) << o.output;
+    EXPECT_EQ(o.output.find("ALSA"), std::string::npos) << o.output;
+    const std::string ours = "[warning] no audio device: sound off\n";
+    const bool noCard = o.output.find(ours) != std::string::npos;
+    EXPECT_EQ(o.output, noCard ? ours : "") << "nothing but the one line";
+}
+#endif
 
 TEST(Checkers3dBinary, NoDisplayIsOneLine) {
     const TempFolder dir;
