@@ -1,5 +1,7 @@
 // The front end drawing real frames under the offscreen driver: screenshots of the demo scene,
 // a tap on a piece, UI taps that must not reach the scene, sliders, image effects, hiding.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -23,8 +25,10 @@ using namespace c3d::desktop::testing;
 
 namespace {
 
+// The temporary folder is shared with every other test run on the machine: the process id keeps
+// two runs from writing and reading one another's pictures.
 std::string tempPng(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / name).string();
+    return (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name)).string();
 }
 
 void loadDemo(engine::Engine& engine) {
