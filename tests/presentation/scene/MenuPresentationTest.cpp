@@ -24,6 +24,7 @@
 #include "presentation/Brightness.h"
 #include "scenes/SceneTable.h"
 #include "shell/AppShell.h"
+#include "shell/GameManager.h"
 
 namespace c3d {
 namespace {
@@ -176,6 +177,22 @@ TEST_F(MenuPresentation, TheHomePanelsPiecesSpinAndTheStatisticsQueenTurnsWhenDr
     Play("seconds 0.5\n");
     EXPECT_LT(std::fabs(glm::dot(manBefore, man->transform().rotation())), 0.999f) << "the man spins";
     EXPECT_LT(std::fabs(glm::dot(queenBefore, queen->transform().rotation())), 0.999f) << "the queen spins";
+
+    // The level page has its own smaller pair; the home panel's leave with the home panel.
+    auto* menus = engine->scene().FindObjectOfType<shell::GameManager>();
+    ASSERT_NE(menus, nullptr);
+    menus->OpenLevelScecne(0);
+    Play("frames 2\n");
+    EXPECT_TRUE(Shown("LevelsMan"));
+    EXPECT_TRUE(Shown("LevelsQueen"));
+    EXPECT_FALSE(Shown("SpinningMan"));
+    const glm::quat levelsBefore = Object("LevelsMan")->transform().rotation();
+    Play("seconds 0.5\n");
+    EXPECT_LT(std::fabs(glm::dot(levelsBefore, Object("LevelsMan")->transform().rotation())), 0.999f);
+    menus->OpenMainMenu();
+    Play("frames 2\n");
+    EXPECT_TRUE(Shown("SpinningMan"));
+    EXPECT_FALSE(Shown("LevelsMan"));
 
     Play("load Statistics\nframes 2\n");
     engine::GameObject* turning = Object("TurningQueen");
