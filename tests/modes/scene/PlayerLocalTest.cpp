@@ -1,5 +1,6 @@
 // The game against the computer, driven by taps through the scene "AI" as the game builds it.
 #include <algorithm>
+#include <random>
 
 #include "ai/AI.h"
 #include "engine/Ui.h"
@@ -362,6 +363,47 @@ TEST_F(PlayerLocalTest, AWholeGameAgainstTheComputerEndsOnTheEndPanel) {
     EXPECT_TRUE(parts.play.winPanel->activeInHierarchy()) << "no end after " << moves << " moves";
     EXPECT_TRUE(log->contains("Green Win"));
     EXPECT_TRUE(board().whiteScore == 12 || board().blackScore == 12);
+}
+
+// A person who jumps when a jump is offered and otherwise moves at random, against the computer:
+// before the game had a draw and a no-move rule such games could shuttle for ever (with these
+// seeds some end by captures, some as draws after the computer, ahead, shuttled its men). Every one must now end
+// on the panel, with a reason, and nothing of the play left on the screen.
+TEST_F(PlayerLocalTest, GamesAgainstTheComputerAlwaysEnd) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Game::s_player = "White";
+        LoadAi();
+        std::mt19937 random(seed);
+        int moves = 0;
+        while (!board().GameOver() && moves < 400) {
+            ASSERT_EQ(Game::s_player, "White");
+            std::vector<std::pair<Square, Square>> choices;
+            for (engine::GameObject* piece : scene().FindGameObjectsWithTag("WhitePawn")) {
+                const Square from = *SquareOf(piece->transform().position());
+                TapPiece(from.column, from.row);
+                for (const Square to : Markers()) choices.emplace_back(from, to);
+            }
+            ASSERT_FALSE(choices.empty()) << "White had no move, yet the game goes on";
+            // A jump when there is one (a person takes what is offered), else any move.
+            std::vector<std::pair<Square, Square>> jumps;
+            for (const auto& c : choices)
+                if (std::abs(c.second.column - c.first.column) == 2) jumps.push_back(c);
+            const auto& pool = jumps.empty() ? choices : jumps;
+            const auto [from, to] = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
+            TapPiece(from.column, from.row);
+            TapMarker(to.column, to.row);
+            ++moves;
+            if (!board().GameOver() && Game::s_player == "Black") Advance(1.0);
+        }
+        ASSERT_TRUE(board().GameOver()) << "no end after " << moves << " moves";
+        EXPECT_TRUE(parts.play.winPanel->activeInHierarchy());
+        EXPECT_FALSE(Thinking());
+        EXPECT_FALSE(parts.play.turnPanel->activeInHierarchy());
+        ASSERT_TRUE(board().endReason.has_value());
+        const std::string reason = TextOf("EndReason");
+        EXPECT_TRUE(reason != "(hidden)" && !reason.empty()) << "the panel says why the game ended";
+    }
 }
 
 }  // namespace
