@@ -1,5 +1,6 @@
 #include "scenes/MenuPresentation.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/Game.h"
@@ -9,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "presentation/CameraAnimations.h"
+#include "presentation/CameraMoving.h"
 #include "presentation/Rotation.h"
 #include "presentation/SideChoice.h"
 #include "presentation/Swiper.h"
@@ -39,6 +41,18 @@ engine::AnimationClip GoDownClip() {
     }
     return clip;
 }
+
+// The lowest field of view the statistics page's wheel zoom may reach (CameraMoving has none).
+class ZoomFloor final : public engine::Component {
+public:
+    float floorDegrees = 24.0f;
+
+protected:
+    void lateUpdate() override {
+        if (auto* camera = gameObject().GetComponent<engine::Camera>())
+            camera->fieldOfView = std::max(camera->fieldOfView, floorDegrees);
+    }
+};
 
 engine::Coroutine GoDownSequence(AnimationsHandling& flights, void (AnimationsHandling::*change)()) {
     flights.SetCameraDownTrigger();
@@ -132,6 +146,9 @@ void ResetSideChoice(engine::Toggle& sideSwitch) {
 }
 
 void AddStatisticsShowPiece(engine::Scene& scene, engine::Camera& camera) {
+    // Scrolling up draws the picture closer, a degree a frame, down to the floor.
+    camera.gameObject().AddComponent<CameraMoving>();
+    camera.gameObject().AddComponent<ZoomFloor>();
     engine::GameObject& queen =
         show::Piece(scene, camera, {"TurningQueen", "WhiteQueen", {0.80f, 0.30f}, 6.0f, 1.6f, 30.0f, true});
     queen.AddComponent<Swiper>();

@@ -204,6 +204,15 @@ TEST_F(MenuPresentation, TheHomePanelsPiecesSpinAndTheStatisticsQueenTurnsWhenDr
     Play("drag " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.x + 120.0f) + " " +
          std::to_string(at.y) + " 6\n");
     EXPECT_LT(std::fabs(glm::dot(still, turning->transform().rotation())), 0.99f) << "a drag on it turns it";
+
+    // The wheel zooms in a degree a frame however far it turns, and stops at the page's floor.
+    const float fov = engine->mainCamera()->fieldOfView;
+    Play("wheel 5\n");
+    EXPECT_FLOAT_EQ(engine->mainCamera()->fieldOfView, fov - 1.0f);
+    Play("wheel -3\n");
+    EXPECT_FLOAT_EQ(engine->mainCamera()->fieldOfView, fov - 1.0f) << "scrolling down does nothing";
+    for (int i = 0; i < 40; ++i) Play("wheel 1\n");
+    EXPECT_FLOAT_EQ(engine->mainCamera()->fieldOfView, 24.0f);
 }
 
 TEST_F(MenuPresentation, TheBrightnessRowLightsEveryScreenAndIsKeptAcrossARestart) {
