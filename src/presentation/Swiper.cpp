@@ -8,6 +8,9 @@ namespace c3d {
 
 void Swiper::onPointerDrag(const engine::PointerEvent&) {
     const engine::Input& input = engine().input();
+    // Two fingers are a twist or a pinch (rotationplease), not a drag of the pointer that a
+    // touch screen emulates from the first of them.
+    if (input.touchCount() >= 2) return;
     const float h = input.GetAxis("Mouse X");
     const float v = input.GetAxis("Mouse Y");
     engine::Transform& t = transform();

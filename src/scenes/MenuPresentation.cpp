@@ -14,6 +14,7 @@
 #include "presentation/Rotation.h"
 #include "presentation/SideChoice.h"
 #include "presentation/Swiper.h"
+#include "presentation/rotationplease.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/ShellSceneParts.h"
 #include "scenes/ShowPieces.h"
@@ -52,6 +53,24 @@ protected:
         if (auto* camera = gameObject().GetComponent<engine::Camera>())
             camera->fieldOfView = std::max(camera->fieldOfView, floorDegrees);
     }
+};
+
+// Keeps an object within `range` units of where it started along the world's z axis: a pinch
+// moves a piece one unit per pixel (rotationplease), which would send it out of sight at once.
+class StayNear final : public engine::Component {
+public:
+    float range = 1.5f;
+
+protected:
+    void start() override { home_ = transform().position().z; }
+    void lateUpdate() override {
+        glm::vec3 p = transform().position();
+        p.z = std::clamp(p.z, home_ - range, home_ + range);
+        transform().setPosition(p);
+    }
+
+private:
+    float home_ = 0.0f;
 };
 
 engine::Coroutine GoDownSequence(AnimationsHandling& flights, void (AnimationsHandling::*change)()) {
@@ -152,6 +171,9 @@ void AddStatisticsShowPiece(engine::Scene& scene, engine::Camera& camera) {
     engine::GameObject& queen =
         show::Piece(scene, camera, {"TurningQueen", "WhiteQueen", {0.80f, 0.30f}, 6.0f, 1.6f, 30.0f, true});
     queen.AddComponent<Swiper>();
+    // Two fingers twist it about its axis and pinch it nearer or further (within reach).
+    queen.AddComponent<rotationplease>();
+    queen.AddComponent<StayNear>();
     engine::GameObject& words = shellparts::Card(scene, "TurningQueenCard", {0.66f, 0.50f, 0.28f, 0.065f}, "", nullptr);
     shellparts::Caption(scene, "TurningQueenHint", {0.66f, 0.505f, 0.28f, 0.055f}, "Drag the queen to turn it", &words,
                         1.0f, engine::TextAlign::Center, kHint);

@@ -11,8 +11,9 @@
 //     card (WhiteButton, BlackButton) and, on the right half of the screen, the two men
 //     "ChoosePawnWhite" and "ChoosePawnBlack": a tap on one starts the game with that side to
 //     move (ChooseClick), after the panel's names are saved.
-// Statistics: a queen the player turns by dragging it (Swiper); the wheel zooms in a degree a
-// frame (CameraMoving), down to 24 degrees.
+// Statistics: a queen the player turns by dragging it (Swiper) or by twisting two fingers
+// (rotationplease; a pinch moves it along z, kept within 1.5 units of its place); the wheel zooms
+// in a degree a frame (CameraMoving), down to 24 degrees.
 // Settings: the brightness row's slider drives the settings camera's Brightness.
 #include <functional>
 

@@ -164,6 +164,19 @@ TEST_F(GesturesTest, DraggingOnTheObjectSpinsItAboutTheWorldAxes) {
     engine.input().queueButtonUp(0);
     Frame();
 
+    // The pointer a touch screen emulates from the first of two fingers is no drag.
+    engine.input().queueButtonDown(0);
+    engine.input().queueTouches({{0, TouchPhase::Began, {640, 360}}, {1, TouchPhase::Began, {800, 360}}});
+    Frame();
+    const glm::quat beforeTwoFingers = object->transform().rotation();
+    engine.input().queuePointerPosition({700, 400});
+    engine.input().queueTouches({{0, TouchPhase::Moved, {700, 400}, {60, 40}}, {1, TouchPhase::Stationary, {800, 360}}});
+    Frame();
+    EXPECT_EQ(object->transform().rotation(), beforeTwoFingers);
+    engine.input().queueButtonUp(0);
+    engine.input().queueTouches({});
+    Frame();
+
     // A drag that starts beside the object leaves it alone.
     const glm::quat settled = object->transform().rotation();
     engine.input().queuePointerPosition({50, 50});

@@ -22,6 +22,7 @@
 #include "engine/Ui.h"
 #include "modes/PlayerLocal1vs1.h"
 #include "presentation/Brightness.h"
+#include "presentation/rotationplease.h"
 #include "scenes/SceneTable.h"
 #include "shell/AppShell.h"
 #include "shell/GameManager.h"
@@ -204,6 +205,16 @@ TEST_F(MenuPresentation, TheHomePanelsPiecesSpinAndTheStatisticsQueenTurnsWhenDr
     Play("drag " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.x + 120.0f) + " " +
          std::to_string(at.y) + " 6\n");
     EXPECT_LT(std::fabs(glm::dot(still, turning->transform().rotation())), 0.99f) << "a drag on it turns it";
+
+    // Two fingers twist it about its own z; a pinch moves it along z but not out of reach.
+    const glm::quat beforeTwist = turning->transform().rotation();
+    const glm::vec3 place = turning->transform().position();
+    Play("twist " + std::to_string(at.x) + " " + std::to_string(at.y) + " 200 0 20 2\n");
+    const glm::quat expected = beforeTwist * glm::angleAxis(glm::radians(-20.0f * rotationplease::pinchTurnRatio),
+                                                            glm::vec3(0.0f, 0.0f, 1.0f));
+    EXPECT_GT(std::fabs(glm::dot(turning->transform().rotation(), expected)), 0.9999f) << "twisted about its own z";
+    Play("pinch " + std::to_string(at.x) + " " + std::to_string(at.y) + " 100 400 3\n");
+    EXPECT_NEAR(turning->transform().position().z, place.z + 1.5f, 1e-3f) << "300 pixels of spread, held at 1.5";
 
     // The wheel zooms in a degree a frame however far it turns, and stops at the page's floor.
     const float fov = engine->mainCamera()->fieldOfView;
