@@ -4,8 +4,9 @@
 // Strength is a search depth: Easy 2, Medium 4, Hard 6 (the default: the depth the game has
 // always played), Expert 8. The pause is how long the computer "thinks" before its move shows:
 // one second (the default), a short pause, or none (the move shows as soon as the search ends).
-// Both live in the settings store under keys of their own; a stored value that is not one of the
-// choices reads as the default.
+// Both live in the settings store under keys of their own, as the index of the choice in the
+// lists below (the settings screen's choice rows keep their value that way); an index out of
+// range wraps round, as the settings screen shows it.
 #include <array>
 #include <string_view>
 
@@ -13,8 +14,8 @@
 
 namespace c3d::comforts {
 
-inline constexpr const char* kStrengthKey = "strength";      // integer: the search depth
-inline constexpr const char* kPauseKey = "computerPause";    // float: seconds
+inline constexpr const char* kStrengthKey = "strength";      // integer: index into kStrengths
+inline constexpr const char* kPauseKey = "computerPause";    // integer: index into kPauses
 
 struct StrengthChoice {
     std::string_view name;
@@ -23,7 +24,8 @@ struct StrengthChoice {
 inline constexpr std::array<StrengthChoice, 4> kStrengths = {{
     {"Easy", 2}, {"Medium", 4}, {"Hard", 6}, {"Expert", 8},
 }};
-inline constexpr int kDefaultDepth = 6;
+inline constexpr int kDefaultStrength = 2;  // Hard
+inline constexpr int kDefaultDepth = kStrengths[kDefaultStrength].depth;
 
 struct PauseChoice {
     std::string_view name;
@@ -32,7 +34,13 @@ struct PauseChoice {
 inline constexpr std::array<PauseChoice, 3> kPauses = {{
     {"1 second", 1.0f}, {"Short", 0.25f}, {"None", 0.0f},
 }};
-inline constexpr float kDefaultPause = 1.0f;
+inline constexpr int kDefaultPauseChoice = 0;
+inline constexpr float kDefaultPause = kPauses[kDefaultPauseChoice].seconds;
+
+[[nodiscard]] constexpr std::size_t WrappedIndex(int index, std::size_t count) {
+    const int n = static_cast<int>(count);
+    return static_cast<std::size_t>(((index % n) + n) % n);
+}
 
 [[nodiscard]] constexpr bool IsStrengthDepth(int depth) {
     for (const StrengthChoice& s : kStrengths)
@@ -45,14 +53,10 @@ inline constexpr float kDefaultPause = 1.0f;
     return "Custom";
 }
 [[nodiscard]] inline int StoredDepth(const engine::SettingsStore& store) {
-    const int depth = store.GetInt(kStrengthKey, kDefaultDepth);
-    return IsStrengthDepth(depth) ? depth : kDefaultDepth;
+    return kStrengths[WrappedIndex(store.GetInt(kStrengthKey, kDefaultStrength), kStrengths.size())].depth;
 }
 [[nodiscard]] inline float StoredPause(const engine::SettingsStore& store) {
-    const float seconds = store.GetFloat(kPauseKey, kDefaultPause);
-    for (const PauseChoice& p : kPauses)
-        if (p.seconds == seconds) return seconds;
-    return kDefaultPause;
+    return kPauses[WrappedIndex(store.GetInt(kPauseKey, kDefaultPauseChoice), kPauses.size())].seconds;
 }
 
 }  // namespace c3d::comforts

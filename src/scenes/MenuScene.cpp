@@ -10,6 +10,7 @@
 #include "engine/Ui.h"
 #include "presentation/CameraAnimations.h"
 #include "scenes/MenuPresentation.h"
+#include "scenes/ContinueCard.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/ShellSceneParts.h"
 #include "scenes/ShellScenes.h"
@@ -209,6 +210,9 @@ void BuildMainMenuScene(engine::Scene& scene) {
     mute.onValueChanged.push_back([&scene](bool on) {
         if (shell::Saveinfo* s = Settings(scene)) s->SetMuted(on);
     });
+
+    // A saved game in progress: its card, under the sound corner.
+    AddContinueCard(scene, p.home);
 
     // --- the challenge-level page ------------------------------------------------------------
     const engine::UiRect page{0.05f, 0.17f, 0.90f, 0.70f};

@@ -1,5 +1,6 @@
 #include "scenes/SettingsRows.h"
 
+#include "comforts/Strength.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -86,6 +87,16 @@ std::vector<SettingRow> SettingsRows() {
     brightness.defaultValue = 1.0f;
     brightness.wire = WireBrightness;
     rows.push_back(brightness);
+    // The computer's strength and its pause (comforts/Strength.h): choices kept by their index.
+    SettingRow strength = SettingRow::Make(SettingRow::Kind::Choice, "Strength", "Computer's strength",
+                                           comforts::kStrengthKey);
+    for (const comforts::StrengthChoice& s : comforts::kStrengths) strength.choices.emplace_back(s.name);
+    strength.defaultValue = static_cast<float>(comforts::kDefaultStrength);
+    rows.push_back(strength);
+    SettingRow pause = SettingRow::Make(SettingRow::Kind::Choice, "ComputerPause", "Computer's pause", comforts::kPauseKey);
+    for (const comforts::PauseChoice& p : comforts::kPauses) pause.choices.emplace_back(p.name);
+    pause.defaultValue = static_cast<float>(comforts::kDefaultPauseChoice);
+    rows.push_back(pause);
 
     SettingRow adverts = SettingRow::Make(SettingRow::Kind::Toggle, "Adverts", "Show adverts", std::string(shell::keys::kAdverts));
     adverts.defaultValue = 1.0f;

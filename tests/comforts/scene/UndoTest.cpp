@@ -138,8 +138,8 @@ TEST_F(UndoPlay, RandomGamesUndoneAllTheWayBackReturnToTheStart) {
         SCOPED_TRACE("game " + std::to_string(game));
         const bool local = game % 3 == 2;
         Game::s_player = "White";
-        engine->settings().SetInt(comforts::kStrengthKey, 2);
-        engine->settings().SetFloat(comforts::kPauseKey, 0.0f);
+        engine->settings().SetInt(comforts::kStrengthKey, 0);  // Easy: two plies
+        engine->settings().SetInt(comforts::kPauseKey, 2);     // no pause: the reply comes at once
         LoadMode(local ? Mode::Local : Mode::AI);
         const comforts::BoardState start = Picture();
         const int moves = local ? 12 : 25;

@@ -1,0 +1,329 @@
+// Resuming a game: in this process through the menu's Continue, and with the real game program
+// killed (SIGKILL) after k moves and started again.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "ComfortsFixture.h"
+#include "comforts/Journal.h"
+#include "engine/SqliteSettingsStore.h"
+#include "scenes/SceneTable.h"
+
+extern char** environ;
+
+namespace c3d::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// --- the program as a child process ------------------------------------------------------------
+
+// Runs checkers3d on a script with a data folder; stdout lines go to `onLine`, which returns
+// true to have the child killed with SIGKILL at once. Returns the dump lines read.
+std::vector<nlohmann::json> RunGame(const fs::path& script, const fs::path& data, int killAfterDumps = -1) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (data.string() + ".stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string binary = CHECKERS3D_BINARY;
+    const std::string scriptArg = script.string();
+    const std::string dataArg = data.string();
+    std::vector<std::string> args = {binary, "--script", scriptArg, "--frame-time", "0.02", "--data-dir", dataArg};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::vector<nlohmann::json> dumps;
+    if (spawned != 0) {
+        ::close(out[0]);
+        ADD_FAILURE() << "cannot start " << binary;
+        return dumps;
+    }
+    // Reads until the wanted dump (then kills), the end of the output, or a generous guard
+    // against a hang.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    std::string pending;
+    bool killed = false;
+    char buffer[65536];
+    while (!killed && std::chrono::steady_clock::now() < giveUp) {
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0) continue;
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        pending.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
+            const std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            if (line.empty() || line[0] != '{') continue;
+            dumps.push_back(nlohmann::json::parse(line));
+            if (static_cast<int>(dumps.size()) == killAfterDumps) {
+                ::kill(pid, SIGKILL);
+                killed = true;
+                break;
+            }
+        }
+    }
+    if (!killed && killAfterDumps >= 0) {
+        ::kill(pid, SIGKILL);
+        ADD_FAILURE() << "the game printed " << dumps.size() << " dumps, not " << killAfterDumps;
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (killAfterDumps >= 0) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    return dumps;
+}
+
+// What a dump shows of a game: every piece on the board, whose turn the panel says it is and
+// both score boxes.
+struct Shown {
+    std::set<std::string> pieces;
+    std::string turn;
+    std::string scores;
+    bool continueOffered = false;
+    std::vector<std::string> log;
+    friend bool operator==(const Shown& a, const Shown& b) {
+        return a.pieces == b.pieces && a.turn == b.turn && a.scores == b.scores;
+    }
+};
+void PrintTo(const Shown& s, std::ostream* os) {
+    *os << s.turn << ", scores " << s.scores << ", pieces";
+    for (const auto& p : s.pieces) *os << " " << p;
+}
+
+Shown ShownBy(const nlohmann::json& dump) {
+    Shown s;
+    for (const auto& o : dump.at("objects")) {
+        const std::string tag = o.at("tag");
+        const auto& p = o.at("position");
+        if ((tag == "WhitePawn" || tag == "BlackPawn") && o.at("active").get<bool>() && p[0].get<float>() < 100.0f)
+            s.pieces.insert(o.at("name").get<std::string>() + "@" + std::to_string(std::lround(p[0].get<float>())) + "," +
+                            std::to_string(std::lround(p[2].get<float>())));
+    }
+    std::string white, black;
+    for (const auto& w : dump.value("widgets", nlohmann::json::array())) {
+        const std::string name = w.at("name");
+        if (name == "WhiteTurn" || name == "BlackTurn") s.turn = w.at("text");
+        if (name == "WhiteScore") white = w.at("text");
+        if (name == "BlackScore") black = w.at("text");
+        if (name == "Continue") s.continueOffered = true;
+    }
+    s.scores = white + "-" + black;
+    for (const auto& l : dump.at("log")) s.log.push_back(l.at("text"));
+    return s;
+}
+
+class ResumeGameProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "c3d-resume-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path Script(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    // A new run that opens the menu, continues the saved game and shows it.
+    Shown Continue(const fs::path& data, bool expectOffer = true) {
+        const std::string text = "load MainManu\nframes 10\ndump\n" +
+                                 std::string(expectOffer ? "tap-object Continue\nframes 3\nseconds 2.5\ndump\n" : "") +
+                                 "quit\n";
+        const auto dumps = RunGame(Script("continue.txt", text), data);
+        EXPECT_EQ(dumps.size(), expectOffer ? 2u : 1u);
+        if (dumps.empty()) return {};
+        Shown menu = ShownBy(dumps.front());
+        EXPECT_EQ(menu.continueOffered, expectOffer);
+        if (!expectOffer) return menu;
+        return dumps.size() == 2 ? ShownBy(dumps.back()) : Shown{};
+    }
+    fs::path dir;
+};
+
+// A random game of the two players' mode, as taps: the moves and the position after each.
+struct TappedGame {
+    std::string taps;  // script lines of the first k steps
+    int steps = 0;
+};
+
+TEST_F(ResumeGameProcess, AGameKilledAfterKMovesResumesAtTheLastJournalledMove) {
+    // One game of random moves (both sides, captures and kept turns as they come); for each k
+    // the program plays its first k steps, shows the board, and is killed there.
+    std::mt19937 rng(1515);
+    comforts::test::RandomGame game = comforts::test::PlayRandomGame(rng, comforts::StartSetup(ai::Side::White), 0);
+    comforts::TurnState state{game.start.cells, game.start.toMove};
+    std::vector<std::string> stepTaps;
+    for (int i = 0; i < 14; ++i) {
+        const auto steps = comforts::test::LegalSteps(state);
+        ASSERT_FALSE(steps.empty());
+        const auto [from, to] = steps[std::uniform_int_distribution<std::size_t>(0, steps.size() - 1)(rng)];
+        const auto a = comforts::SquareOfNumber(from);
+        const auto b = comforts::SquareOfNumber(to);
+        stepTaps.push_back("tap-square " + std::to_string(a->column) + " " + std::to_string(a->row) + "\ntap-square " +
+                           std::to_string(b->column) + " " + std::to_string(b->row) + "\nseconds 1.4\n");
+        comforts::PlayStep(state, from, to, comforts::QueenMoves::Never);
+    }
+    for (int k : {1, 2, 3, 5, 8, 14}) {
+        SCOPED_TRACE("killed after " + std::to_string(k) + " moves");
+        const fs::path data = dir / ("data-" + std::to_string(k));
+        std::string text = "load Local\nframes 2\nseconds 2.5\n";
+        for (int i = 0; i < k; ++i) text += stepTaps[static_cast<std::size_t>(i)];
+        text += "dump\nseconds 100000\n";
+        const auto played = RunGame(Script("play.txt", text), data, 1);
+        ASSERT_EQ(played.size(), 1u);
+        const Shown before = ShownBy(played.front());
+        ASSERT_EQ(before.pieces.size() + static_cast<std::size_t>(std::stoi(before.scores.substr(0, before.scores.find('-')))) +
+                      static_cast<std::size_t>(std::stoi(before.scores.substr(before.scores.find('-') + 1))),
+                  24u)
+            << "every piece is on the board or counted";
+        const Shown after = Continue(data);
+        EXPECT_EQ(after, before);
+    }
+}
+
+TEST_F(ResumeGameProcess, AgainstTheComputerKilledInItsPauseItMovesWhenResumed) {
+    const fs::path data = dir / "data";
+    // White's first move; the journal then says Black (the computer) is to move.
+    const auto played =
+        RunGame(Script("play.txt", "load AI\nframes 2\ntap-square 6 2\ntap-square 7 3\ndump\nseconds 100000\n"), data, 1);
+    ASSERT_EQ(played.size(), 1u);
+    const Shown before = ShownBy(played.front());
+    const Shown after = Continue(data);
+    EXPECT_EQ(after.turn, "Your move (White)") << "the computer moved after its pause";
+    EXPECT_EQ(after.pieces.size(), before.pieces.size());
+    EXPECT_NE(after.pieces, before.pieces);
+    std::set<std::string> whiteBefore, whiteAfter;
+    for (const auto& p : before.pieces) if (p.rfind("White", 0) == 0) whiteBefore.insert(p);
+    for (const auto& p : after.pieces) if (p.rfind("White", 0) == 0) whiteAfter.insert(p);
+    EXPECT_EQ(whiteAfter, whiteBefore) << "only Black moved";
+}
+
+TEST_F(ResumeGameProcess, ATruncatedOrCorruptedJournalIsSetAsideAndTheMenuOffersNothing) {
+    const fs::path data = dir / "data";
+    const auto played = RunGame(
+        Script("play.txt", "load Local\nframes 2\nseconds 2.5\ntap-square 2 2\ntap-square 3 3\nseconds 1.4\n"
+                           "tap-square 5 5\ntap-square 4 4\nseconds 1.4\ndump\nseconds 100000\n"),
+        data, 1);
+    ASSERT_EQ(played.size(), 1u);
+    std::string journal;
+    {
+        auto store = engine::SqliteSettingsStore::open(data);
+        journal = store->GetString(comforts::kJournalKey);
+    }
+    ASSERT_FALSE(journal.empty());
+    ASSERT_TRUE(comforts::ParseJournal(journal).journal);
+
+    const std::string damaged[] = {
+        journal.substr(0, journal.size() / 2),                      // cut in the middle
+        journal.substr(0, journal.rfind("end ")),                    // the last line lost
+        std::string(journal).replace(journal.find("move B"), 6, "move W"),  // a byte changed
+        "\x01\x02 not a journal at all",
+    };
+    for (const std::string& bad : damaged) {
+        SCOPED_TRACE(bad.substr(0, 40));
+        {
+            auto store = engine::SqliteSettingsStore::open(data);
+            store->SetString(comforts::kJournalKey, bad);
+        }
+        const Shown menu = Continue(data, false);
+        std::size_t lines = 0;
+        for (const std::string& l : menu.log) lines += l.rfind("saved game set aside", 0) == 0;
+        EXPECT_EQ(lines, 1u) << "one line says so";
+        auto store = engine::SqliteSettingsStore::open(data);
+        EXPECT_FALSE(store->HasKey(comforts::kJournalKey));
+        EXPECT_EQ(store->GetString(comforts::kJournalSetAsideKey), bad) << "kept aside, not lost";
+    }
+}
+
+// --- in this process ------------------------------------------------------------------------------
+
+// A position as a resumed game can know it: the journal keeps squares, not how high a man placed
+// without animation stands.
+comforts::BoardState OnSquares(comforts::BoardState s) {
+    for (comforts::PieceState& p : s.pieces) p.height = 0.0f;
+    return s;
+}
+
+class ResumeGameInProcess : public ComfortsFixture {
+protected:
+    void OpenOnDisk() {
+        engine = std::make_unique<engine::Engine>(engine::SqliteSettingsStore::open(folder), folder);
+        scenes::RegisterAll(engine->registry());
+    }
+};
+
+TEST_F(ResumeGameInProcess, ContinueBringsBackPositionNamesScoresStrengthAndUndo) {
+    OpenOnDisk();
+    engine->settings().SetInt(comforts::kStrengthKey, 1);  // Medium: four plies
+    engine->settings().SetString("p1", "Ann");
+    LoadMode(Mode::AI, "w@2,2 b@3,3 b@5,5 b@6,6 w@0,0 b@7,7 w@6,0");
+    Play({2, 2}, {4, 4});  // White jumps, the computer jumps back
+    Play({0, 0}, {1, 1});
+    const comforts::BoardState before = Picture();
+    ASSERT_EQ(before.whiteScore, 1);
+    ASSERT_EQ(before.blackScore, 1);
+    const std::size_t played = history().Played();
+
+    // A new run: another strength and another name chosen meanwhile; the saved game keeps its.
+    engine.reset();
+    OpenOnDisk();
+    engine->settings().SetInt(comforts::kStrengthKey, 3);
+    engine->settings().SetString("p1", "Bob");
+    ASSERT_TRUE(comforts::HasSavedGame(engine->settings()));
+    ASSERT_TRUE(engine->LoadSceneNow(scenes::kMainMenu));
+    Advance(1.0);  // the menu fades in
+    ASSERT_NE(scene().Find("Continue"), nullptr);
+    TapWidget("Continue");
+    Frames(3);
+    ASSERT_EQ(engine->activeSceneName(), "AI");
+    auto* controller = scene().FindObjectOfType<PlayerLocal>();
+    ASSERT_NE(controller, nullptr);
+    auto* resumed = scene().FindObjectOfType<comforts::GameHistory>();
+    ASSERT_NE(resumed, nullptr);
+    play.board = scene().Find("StartPoint")->GetComponent<Board>();
+    EXPECT_EQ(OnSquares(Picture()), OnSquares(before));
+    EXPECT_EQ(controller->i_depth, 4) << "the game's own strength";
+    EXPECT_EQ(TextOf("WhiteName"), "Ann") << "the game's own names";
+    EXPECT_EQ(TextOf("WhiteScore"), "1");
+    EXPECT_EQ(resumed->Played(), played);
+    ASSERT_TRUE(resumed->Undo()) << "the resumed game can be taken back";
+    EXPECT_EQ(resumed->Played(), 2u);
+    const auto journal = comforts::LoadJournal(engine->settings());
+    ASSERT_TRUE(journal);
+    EXPECT_EQ(journal->journal->moves.size(), 2u) << "the journal follows the undo";
+}
+
+TEST_F(ResumeGameInProcess, AFinishedGameLeavesNothingToContinue) {
+    OpenOnDisk();
+    LoadMode(Mode::AI);
+    Play({2, 2}, {3, 3});
+    ASSERT_TRUE(comforts::HasSavedGame(engine->settings()));
+    board().Resign("White");
+    Frames(1);
+    ASSERT_TRUE(board().GameOver());
+    EXPECT_FALSE(comforts::HasSavedGame(engine->settings())) << "a game that ended is not continued";
+}
+
+}  // namespace
+}  // namespace c3d::test
