@@ -30,7 +30,8 @@ class PlayMode;
 class KeyboardPlay final : public engine::Component {
 public:
     static constexpr float kCursorHeight = 0.3f;
-    static constexpr float kCursorHalf = 0.47f;
+    static constexpr float kCursorHalf = 0.485f;  // the frame runs just outside a marker (half 0.45)
+    static constexpr float kCursorWidth = 0.03f;
 
     Board* board = nullptr;                   // set in the scene
     PlayMode* mode = nullptr;                 // set in the scene

@@ -74,8 +74,8 @@ PlayComforts AddComforts(engine::Scene& scene, const PlayScene& play, comforts::
 
     engine::GameObject& cursorObject = scene.CreateObject("KeyboardCursor");
     auto& cursor = cursorObject.AddComponent<engine::LineRenderer>();
-    cursor.startWidth = 0.06f;
-    cursor.endWidth = 0.06f;
+    cursor.startWidth = comforts::KeyboardPlay::kCursorWidth;
+    cursor.endWidth = comforts::KeyboardPlay::kCursorWidth;
     cursor.color = kCursorColor;
     cursor.visible = false;
     auto& keyboard = object.AddComponent<comforts::KeyboardPlay>();
