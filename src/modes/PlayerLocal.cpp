@@ -35,7 +35,7 @@ void PlayerLocal::start() {
     }
     c_ai = std::make_unique<ai::AI>();
     myColor = Game::s_player;
-    i_depth = comforts::StoredDepth(engine().settings());
+    i_depth = levelDepth.value_or(comforts::StoredDepth(engine().settings()));
     thinkingSeconds = comforts::StoredPause(engine().settings());
     if (!b_Board || !g_Game) {
         engine::Log::Error("PlayerLocal: no \"StartPoint\" with a Board and a Game");

@@ -52,6 +52,8 @@ public:
     // settings (comforts/Strength.h), read at the first frame; a resumed game brings its own.
     int i_depth = kComputerDepth;
     double thinkingSeconds = kThinkingSeconds;
+    // Set in the scene of a challenge level: its own depth, whatever strength the settings hold.
+    std::optional<int> levelDepth;
     // Set in the scene for a position with Black to move: the computer makes the first move.
     bool computerMovesFirst = false;
 

@@ -15,6 +15,7 @@
 #include "scenes/ShellSceneParts.h"
 #include "scenes/ShellScenes.h"
 #include "shell/GameManager.h"
+#include "shell/LevelCatalog.h"
 #include "shell/LevelSelector.h"
 #include "shell/Links.h"
 #include "shell/MainManu.h"
@@ -83,7 +84,7 @@ engine::GameObject& GamePanel(engine::Scene& scene, const std::string& name, con
 
 }  // namespace
 
-void BuildMainMenuScene(engine::Scene& scene) {
+void BuildMainMenuScene(engine::Scene& scene, const shell::LevelCatalog& levels) {
     engine::Camera& camera = Backdrop(scene);
     // The camera's move down before a game for two or the trials (MenuPresentation.h).
     AnimationsHandling& flights = AddMenuCameraFlight(scene, camera);
@@ -225,7 +226,10 @@ void BuildMainMenuScene(engine::Scene& scene) {
         const int i = level - 1;
         const engine::UiRect r{left + static_cast<float>(i % kColumns) * (bw + gapX),
                                page.y + 0.08f + static_cast<float>(i / kColumns) * (bh + gapY), bw, bh};
-        engine::Button& b = MenuButton(scene, "Level" + std::to_string(level), r, "Level " + std::to_string(level),
+        const shell::LevelDefinition* definition = levels.level(level);
+        const std::string second = definition ? definition->title : "(file damaged)";
+        engine::Button& b = MenuButton(scene, "Level" + std::to_string(level), r,
+                                       "Level " + std::to_string(level) + "\n" + second,
                                        [&nav, level] { nav.CLG(level); }, &levelCard);
         b.interactable = scene.engine().registry().Get(levelSlot(level)) != nullptr;
         selector.levelButtons.push_back(&b);

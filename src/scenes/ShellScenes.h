@@ -24,13 +24,17 @@
 namespace engine {
 class Scene;
 }
+namespace c3d::shell {
+class LevelCatalog;
+}
 
 namespace c3d::scenes {
 
 struct PlayScene;
 
 void BuildSplashScene(engine::Scene& scene);
-void BuildMainMenuScene(engine::Scene& scene);
+// `levels` names the level buttons; a level that could not be read shows "(file damaged)".
+void BuildMainMenuScene(engine::Scene& scene, const shell::LevelCatalog& levels);
 void BuildSettingsScene(engine::Scene& scene);
 void BuildStatisticsScene(engine::Scene& scene);
 
