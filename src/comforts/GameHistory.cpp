@@ -6,6 +6,7 @@
 #include "comforts/PdnWriter.h"
 #include "comforts/PlayMode.h"
 #include "comforts/SquareNumbers.h"
+#include "comforts/Strength.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -188,7 +189,8 @@ std::string GameHistory::PdnText() const {
     std::strftime(date, sizeof date, "%Y.%m.%d", &now);
     header.date = date;
     header.white = Label(board->displayWtext, "White");
-    header.black = Label(board->displayBtext, "Black");
+    header.black = Label(board->displayBtext,
+                         blackIsComputer ? "Computer (" + std::string(StrengthName(mode->SearchDepth())) + ")" : "Black");
     if (board->GameOver()) {
         const bool drawn = board->endReason == EndReason::QuietMoves;
         const bool whiteWon = board->ResultWhiteText && board->ResultWhiteText->text == "Winner";

@@ -47,6 +47,7 @@ public:
     PlayMode* mode = nullptr;  // set in the scene: the mode controller
     PieceMaker makePiece;      // set in the scene: the scene builder's piece maker
     std::string event;         // set in the scene: what the PDN export calls the game
+    bool blackIsComputer = false;  // set in the scene: the export names Black "Computer (Hard)"
 
     // Every move recorded (those taken back included, while they can be redone) and how many of
     // them are played on the board now.

@@ -34,7 +34,7 @@ AiScene BuildAiScene(engine::Scene& scene, const PlaySceneOptions& given) {
     controller.thinking = out.thinking;
     controller.computerMovesFirst = options.sideToMove == "Black";
     out.controller = &controller;
-    out.comforts = AddComforts(scene, out.play, controller, "Checkers 3D: against the computer");
+    out.comforts = AddComforts(scene, out.play, controller, "Checkers 3D: against the computer", true);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "comforts/GameHistory.h"
 #include "comforts/Hint.h"
 #include "comforts/KeyboardPlay.h"
+#include "comforts/MoveList.h"
 #include "comforts/PlayMode.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -51,7 +52,8 @@ engine::GameObject& FlatMark(engine::Scene& scene, const std::string& name, floa
 
 }  // namespace
 
-PlayComforts AddComforts(engine::Scene& scene, const PlayScene& play, comforts::PlayMode& mode, std::string event) {
+PlayComforts AddComforts(engine::Scene& scene, const PlayScene& play, comforts::PlayMode& mode, std::string event,
+                         bool blackIsComputer) {
     PlayComforts out;
     Board& board = *play.board;
 
@@ -63,6 +65,7 @@ PlayComforts AddComforts(engine::Scene& scene, const PlayScene& play, comforts::
         return MakePiece(s, name, position);
     };
     history.event = std::move(event);
+    history.blackIsComputer = blackIsComputer;
     out.history = &history;
 
     auto& hint = object.AddComponent<comforts::Hint>();
@@ -84,8 +87,32 @@ PlayComforts AddComforts(engine::Scene& scene, const PlayScene& play, comforts::
     keyboard.history = &history;
     keyboard.hint = &hint;
     keyboard.cursor = &cursor;
-    keyboard.saveGame = [&history] { (void)history.ExportPdn(); };
     out.keyboard = &keyboard;
+
+    // The move list: the latest moves, the captures, what the last save did.
+    engine::GameObject& listObject = scene.CreateObject("MoveList");
+    auto& listPanel = listObject.AddComponent<engine::Panel>();
+    listPanel.rect = kMoveListRect;
+    listPanel.title = "Moves";
+    listPanel.sortOrder = 1;
+    listPanel.raycastTarget = false;  // the board behind stays tappable
+    auto& list = listObject.AddComponent<comforts::MoveListPanel>();
+    list.history = &history;
+    const float x = kMoveListRect.x + 0.01f;
+    const float w = kMoveListRect.w - 0.02f;
+    for (int r = 0; r < kMoveListRows; ++r) {
+        const float y = kMoveListRect.y + 0.045f + 0.031f * static_cast<float>(r);
+        list.lines.push_back(&parts::Label(scene, "MoveListRow" + std::to_string(r), {x, y, w, 0.03f}, "", 0.95f,
+                                           glm::vec4(1.0f), &listObject, engine::TextAlign::Left, 11));
+    }
+    const float bottom = kMoveListRect.y + kMoveListRect.h;
+    list.captured = &parts::Label(scene, "MoveListCaptured", {x, bottom - 0.07f, w, 0.03f}, "", 0.9f,
+                                  {1.0f, 0.85f, 0.45f, 1.0f}, &listObject, engine::TextAlign::Left, 11);
+    list.status = &parts::Label(scene, "MoveListStatus", {x, bottom - 0.038f, w, 0.03f}, "", 0.75f,
+                                {0.7f, 0.9f, 0.7f, 1.0f}, &listObject, engine::TextAlign::Left, 11);
+    out.moveList = &list;
+    keyboard.saveGame = [&list] { list.Save(); };
+    keyboard.toggleMoveList = [&list] { list.Toggle(); };
 
     out.undo = &parts::ButtonAt(scene, "Undo", kUndoRect, "Undo", [&history] { history.Undo(); }, &object);
     out.redo = &parts::ButtonAt(scene, "Redo", kRedoRect, "Redo", [&history] { history.Redo(); }, &object);
@@ -93,6 +120,8 @@ PlayComforts AddComforts(engine::Scene& scene, const PlayScene& play, comforts::
         if (hint.Shown()) hint.Hide();
         else hint.Show();
     }, &object);
+    parts::ButtonAt(scene, "Moves", kMovesRect, "Moves", [&list] { list.Toggle(); }, &object);
+    parts::ButtonAt(scene, "SavePdn", kSaveRect, "Save PDN", [&list] { list.Save(); }, &object);
     auto& buttons = object.AddComponent<ComfortButtons>();
     buttons.history = &history;
     buttons.mode = &mode;
