@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "comforts/Fen.h"
 #include "scenes/SceneNames.h"
 #include "scenes/StartPositions.h"
 
@@ -244,6 +245,21 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
             // Between frames is the end of a frame: the load takes place where the frame
             // loop would have made it.
             return engine_.LoadSceneNow(*slot);
+        }
+        case CommandKind::Position: {
+            const int slot = engine_.activeSceneSlot();
+            if (slot < 0) {
+                error = "position: no scene is loaded";
+                return false;
+            }
+            const comforts::BoardSetup setup = *comforts::ParseFen(c.text).setup;
+            const std::string why = scenes::RegisterWithPosition(engine_.registry(), slot, scenes::PiecesOfCells(setup.cells),
+                                                                 std::string(ai::SideText(setup.toMove)));
+            if (!why.empty()) {
+                error = "position: the loaded scene is not a checkers game (" + why + ")";
+                return false;
+            }
+            return engine_.LoadSceneNow(slot);
         }
         case CommandKind::Frames: RunFrames(c.count); return true;
         case CommandKind::Seconds: RunFrames(FramesFor(c.x)); return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "comforts/Fen.h"
 #include "scenes/PlayScene.h"
 
 namespace c3d::headless {
@@ -121,6 +122,7 @@ constexpr CommandForm kCommandForms[] = {
     {"expect-widget", CommandKind::ExpectWidget, "expect-widget NAME pressable|shown|text|value EXPECTED"},
     {"expect-scene", CommandKind::ExpectScene, "expect-scene NAME|SLOT"},
     {"quit", CommandKind::Quit, "quit"},
+    {"position", CommandKind::Position, "position FEN"},
     {"drag", CommandKind::Drag, "drag X1 Y1 X2 Y2 FRAMES"},
     {"wheel", CommandKind::Wheel, "wheel N"},
     {"touch-tap", CommandKind::TouchTap, "touch-tap X Y"},
@@ -224,6 +226,16 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
         case CommandKind::Quit:
             if (!needs(0)) return Fail(usage);
             break;
+        case CommandKind::Position: {
+            // The rest of the line: a FEN may have blanks around its parts.
+            if (args == 0) return Fail(usage);
+            c.text = JoinFrom(w, 1);
+            const comforts::ParsedFen fen = comforts::ParseFen(c.text);
+            if (!fen.setup)
+                return Fail("position: bad FEN at character " + std::to_string(fen.error.offset + 1) + ": " +
+                            fen.error.message);
+            break;
+        }
         case CommandKind::Frames: {
             if (!needs(1)) return Fail(usage);
             const auto n = ParseInteger(w[1]);

@@ -35,6 +35,7 @@ enum class CommandKind {
     ExpectWidget,  // text: widget's object name, key: property, y unused; value in `expected`
     ExpectScene,   // text: scene name or slot number
     Quit,
+    Position,    // text: a FEN ("W:W21,22:B1,K9"): the loaded play scene again, on that position
     // Gestures, through the input queues a device feeds:
     Drag,        // x, y -> x2, y2 over count frames: primary button held
     Wheel,       // x: scroll units (up is positive)

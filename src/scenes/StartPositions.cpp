@@ -26,13 +26,20 @@ PlayBuilder PlaySceneBuilder(int slot) {
 }  // namespace
 
 std::string RegisterWithPieces(engine::SceneRegistry& registry, int slot, const std::string& pieces) {
+    const auto parsed = ParsePieces(pieces);
+    if (!parsed)
+        return "cannot read the pieces '" + pieces + "' (write them as w@C,R b@C,R WQ@C,R BQ@C,R, C and R 0 to 7)";
+    return RegisterWithPosition(registry, slot, *parsed, {});
+}
+
+std::string RegisterWithPosition(engine::SceneRegistry& registry, int slot, const std::vector<PieceSpec>& pieces,
+                                 const std::string& sideToMove) {
     const engine::SceneEntry* entry = registry.Get(slot);
     PlayBuilder build = PlaySceneBuilder(slot);
     if (!entry || !build) return "slot " + std::to_string(slot) + " holds no checkers play scene";
     PlaySceneOptions options;
-    options.pieces = ParsePieces(pieces);
-    if (!options.pieces)
-        return "cannot read the pieces '" + pieces + "' (write them as w@C,R b@C,R WQ@C,R BQ@C,R, C and R 0 to 7)";
+    options.pieces = pieces;
+    options.sideToMove = sideToMove;
     const std::string name = entry->name;
     registry.Register(slot, name, [build, options](engine::Scene& s) { build(s, options); });
     return {};
