@@ -80,6 +80,7 @@ nlohmann::ordered_json WidgetEntry(engine::Engine& engine, engine::Widget& w) {
     }
     e["pressable"] = pressable;
     e["rect"] = {w.rect.x, w.rect.y, w.rect.w, w.rect.h};
+    if (engine.ui().Focused(engine.scene()) == &w) e["focused"] = true;  // Tab's focus (Enter presses it)
     return e;
 }
 

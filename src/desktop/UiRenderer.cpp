@@ -158,6 +158,15 @@ void UiRenderer::Draw(engine::Engine& engine) {
     nextActive_ = nullptr;
     for (engine::Widget* w : engine.ui().DrawOrder(engine.scene())) drawWidget(*w, top);
     activeWidget_ = nextActive_;
+    // The keyboard's focus (Tab): a bright ring round the widget Enter would press.
+    if (const engine::Widget* f = engine.ui().Focused(engine.scene())) {
+        const float pad = std::max(2.0f, body_ * 0.15f);
+        const ImVec2 fmin(f->rect.x * display_.x - pad, f->rect.y * display_.y - pad);
+        const ImVec2 fmax((f->rect.x + f->rect.w) * display_.x + pad, (f->rect.y + f->rect.h) * display_.y + pad);
+        ImGui::GetWindowDrawList()->AddRect(fmin, fmax, IM_COL32(120, 230, 255, 255),
+                                            std::min((fmax.y - fmin.y) * 0.3f, body_ * 0.6f), 0,
+                                            std::max(2.0f, body_ * 0.12f));
+    }
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -131,6 +131,7 @@ void Engine::Frame(float dt) {
     time_.timeSinceLevelLoad += static_cast<double>(dt);
     input_.beginFrame();
     ui_.Route(*scene_, input_, {screen_.width, screen_.height});
+    ui_.RouteKeys(*scene_, input_, {screen_.width, screen_.height});
 
     // 2. physics steps
     scene_->runPendingStarts();

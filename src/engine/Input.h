@@ -78,6 +78,9 @@ public:
     // The UI took this frame's press of `button`: until its release the scene sees it neither
     // go down nor held, and pointerOverUi() is true for this frame.
     void consumePressForUi(int button);
+    // The UI took this frame's press of the key (a focused button pressed with Enter): the game
+    // does not see it go down.
+    void consumeKeyForUi(std::string_view name) { keysDown_.erase(std::string(name)); }
 
 private:
     struct Pending {

@@ -158,4 +158,64 @@ void UiSystem::Route(Scene& scene, Input& input, glm::ivec2 screenSize) {
     }
 }
 
+namespace {
+
+bool Focusable(const Widget& w) { return dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w); }
+
+}  // namespace
+
+Widget* UiSystem::Focused(const Scene& scene) const {
+    if (focusedObject_ == 0) return nullptr;
+    for (Widget* w : DrawOrder(scene))
+        if (w->gameObject().id() == focusedObject_ && Focusable(*w)) return w;
+    return nullptr;
+}
+
+void UiSystem::RouteKeys(Scene& scene, Input& input, glm::ivec2 screenSize) {
+    if (input.GetMouseButtonDown(0) || input.GetKeyDown("escape") || input.GetKeyDown("up") ||
+        input.GetKeyDown("down") || input.GetKeyDown("left") || input.GetKeyDown("right")) {
+        focusedObject_ = 0;
+    }
+    // What Tab walks over: what a tap on its centre would press now.
+    std::vector<Widget*> order;
+    for (Widget* w : DrawOrder(scene)) {
+        if (!Focusable(*w) || !w->effectivelyInteractable()) continue;
+        const glm::vec2 c = w->rect.center();
+        const glm::vec2 pixel{c.x * static_cast<float>(screenSize.x), (1.0f - c.y) * static_cast<float>(screenSize.y)};
+        if (HitTest(scene, pixel, screenSize) == w) order.push_back(w);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Widget* a, const Widget* b) {
+        // Rows first: widgets whose tops lie within a hundredth of the screen read as one row.
+        if (std::abs(a->rect.y - b->rect.y) > 0.01f) return a->rect.y < b->rect.y;
+        return a->rect.x < b->rect.x;
+    });
+    auto at = std::find_if(order.begin(), order.end(), [&](const Widget* w) { return w->gameObject().id() == focusedObject_; });
+    if (at == order.end()) focusedObject_ = 0;  // gone, hidden, covered or switched off
+
+    if (input.GetKeyDown("tab") && !order.empty()) {
+        const bool back = input.GetKey("left shift") || input.GetKey("right shift");
+        std::size_t next = 0;
+        if (at != order.end()) {
+            const auto i = static_cast<std::size_t>(at - order.begin());
+            next = back ? (i + order.size() - 1) % order.size() : (i + 1) % order.size();
+        } else if (back) {
+            next = order.size() - 1;
+        }
+        focusedObject_ = order[next]->gameObject().id();
+        input.consumeKeyForUi("tab");
+        return;
+    }
+    if (at == order.end()) return;
+    for (const char* key : {"return", "keypad enter", "space"}) {
+        if (!input.GetKeyDown(key)) continue;
+        input.consumeKeyForUi(key);
+        if (auto* button = dynamic_cast<Button*>(*at)) {
+            button->Click();
+        } else if (auto* toggle = dynamic_cast<Toggle*>(*at)) {
+            toggle->setIsOn(!toggle->isOn());
+        }
+        return;
+    }
+}
+
 }  // namespace engine

@@ -142,7 +142,18 @@ public:
     // Every visible widget in drawing order (bottom first).
     [[nodiscard]] std::vector<Widget*> DrawOrder(const class Scene& scene) const;
 
+    // Keyboard focus, for playing without a pointer: Tab moves it to the next button or toggle
+    // that a tap could press now (shown, interactable, not covered), in reading order (top to
+    // bottom, then left to right), Shift+Tab to the one before; Enter or Space presses the
+    // focused one and the game does not see that key. A pointer press, an arrow key or Escape
+    // ends the focus, and so does the widget going away. Called at the start of each frame after
+    // Route.
+    void RouteKeys(class Scene& scene, class Input& input, glm::ivec2 screenSize);
+    // The focused widget, or null.
+    [[nodiscard]] Widget* Focused(const class Scene& scene) const;
+
 private:
+    std::uint64_t focusedObject_ = 0;  // object id of the focused widget, 0 for none
     Widget* pressed_ = nullptr;
     std::uint64_t pressedObject_ = 0;
 };
