@@ -203,7 +203,7 @@ void addBenchCommand(CLI::App& app) {
     command->add_option("--random", options->random,
                         "search N positions reached by random play instead of the fixed ones")
         ->check(CLI::Range(1, 100000));
-    command->add_option("--seed", options->seed, "seed of the random play (default 1)");
+    addSeedOption(*command, "--seed", options->seed, "seed of the random play (default 1)");
     command->callback([options] {
         if (options->compare) RunCompare(*options);
         else RunOne(*options);

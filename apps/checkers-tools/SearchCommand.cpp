@@ -30,7 +30,7 @@ void addSearchCommand(CLI::App& app) {
     addDepthOption(*command, options->depth)->required();
     addSideOption(*command, "--viewer", options->viewer, "side values are seen from (default: --side)");
     command->add_flag("--literal", options->literal, "use the literal search instead of the fast one");
-    command->add_option("--seed", options->seed, "seed of the tie-break draws (default 1)");
+    addSeedOption(*command, "--seed", options->seed, "seed of the tie-break draws (default 1)");
     command->callback([options] {
         std::string side = options->side;
         const ai::Cells cells = ResolvePosition(options->position, side);

@@ -2,9 +2,15 @@
 // Options shared by the subcommands. Every value from the command line is checked while
 // parsing, so a malformed position, side or depth ends the run with a message and exit code 2
 // (main.cpp) before any command runs.
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
+
+#include "engine/QuotedText.h"
 
 #include "ai/CompactPosition.h"
 #include "ai/Side.h"
@@ -31,6 +37,34 @@ CLI::Option* addSideOption(CLI::App& command, const std::string& name, std::stri
                            const std::string& description);
 // --depth: plies, 0 to kMaxDepth.
 CLI::Option* addDepthOption(CLI::App& command, int& depth);
+
+// Refuses anything but a whole decimal number from 0 to the largest T: no sign, no blank, no
+// wrap-around ("-1" and 2^64 are errors, not 2^64-1 and 0).
+template <typename T>
+CLI::Validator WholeNumberUpTo() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            std::uint64_t n = 0;
+            const char* end = value.data() + value.size();
+            const auto [ptr, ec] = std::from_chars(value.data(), end, n);
+            if (value.empty() || ec != std::errc() || ptr != end || n > std::numeric_limits<T>::max())
+                return engine::Quoted(value) + " is not a whole number from 0 to " +
+                       std::to_string(std::numeric_limits<T>::max());
+            return {};
+        },
+        "UINT");
+}
+
+// A seed option: a whole number from 0 to the largest value of T, checked as above.
+template <typename T>
+CLI::Option* addSeedOption(CLI::App& command, const std::string& name, T& seed, const std::string& description) {
+    return command.add_option(name, seed, description)->check(WholeNumberUpTo<T>());
+}
+template <typename T>
+CLI::Option* addSeedOption(CLI::App& command, const std::string& name, std::optional<T>& seed,
+                           const std::string& description) {
+    return command.add_option(name, seed, description)->check(WholeNumberUpTo<T>());
+}
 
 // The position of a text the position option has already accepted.
 [[nodiscard]] ai::Cells PositionOf(const std::string& text);

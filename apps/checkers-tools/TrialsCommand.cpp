@@ -4,6 +4,7 @@
 // See docs/trials.md.
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,14 +25,18 @@
 #include <vector>
 
 #include "Commands.h"
+#include "ToolOptions.h"
 #include "engine/DataFolder.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/QuotedText.h"
 #include "engine/Random.h"
 #include "engine/SqliteSettingsStore.h"
 #include "modes/AivsAi.h"
 #include "modes/ResultsFile.h"
+#include "modes/ResultsRecord.h"
 #include "modes/TrialsSchedule.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/SceneTable.h"
@@ -41,6 +46,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// Scratch folders of the --jobs workers, inside the locked data folder: whatever a killed run
+// leaves there is removed by the next run, which holds the lock and so cannot meet a live worker.
+constexpr std::string_view kWorkerFolder = "trial-workers";
 
 struct TrialsOptions {
     std::string dataDir;
@@ -121,32 +130,49 @@ private:
     bool tty_ = false;
 };
 
-// The pairs the next `games` scene starts will play, worked out on a copy of the schedule.
+// The pairs the next `games` scene starts will play, worked out on the schedule's keys.
 std::vector<modes::TrialStart> PlanGames(const engine::SettingsStore& store, int games) {
-    auto copy = engine::makeMemorySettingsStore();
-    for (std::string_view key : {modes::kKeyDeepWhite, modes::kKeyDeepBlack, modes::kKeyLong})
-        if (store.HasKey(key)) copy->SetInt(key, store.GetInt(key));
+    modes::ScheduleKeys keys = modes::ReadSchedule(store);
     std::vector<modes::TrialStart> plan;
     for (int i = 0; i < games; ++i) {
-        const modes::TrialStart s = modes::StartNextTrial(*copy);
+        keys = modes::AdvanceSchedule(keys);
+        const modes::TrialStart s{keys.deepWhite, keys.deepBlack, {}};
         if (s.seriesOver()) break;
         plan.push_back(s);
     }
     return plan;
 }
 
-enum class GameEnd { Finished, Failed };
+// How the store's schedule reads as a count of games (the keys were checked at start).
+int Recorded(const engine::SettingsStore& store) { return modes::GamesStarted(store).value_or(0); }
+
+std::string RecordedText(int games, const fs::path& folder) {
+    return std::to_string(games) + " of " + std::to_string(modes::kSeriesGames) + " games are recorded in " +
+           engine::QuotedPath(folder / modes::kResultsFileName);
+}
+
+// After a game was started (counted in the store) but its line could not be written: counts it
+// back out, so the store says what the file holds. Best effort: when the store cannot take this
+// either, the next run's check of the record does it.
+void UncountUnwrittenGame(engine::SettingsStore& store, int recorded) {
+    (void)modes::WriteSchedule(store, modes::KeysAfter(recorded));
+}
+
+enum class GameEnd { Finished, ScheduleFailed, ResultFailed };
 
 // Plays the loaded trials scene until it asks for its reload (the game's line is then written)
-// or goes idle without one (the line could not be written). The reload itself is left to the
-// caller: the next scene's set-up must not run when the run stops here.
+// or goes idle without one (its start or its line could not be stored). The reload itself is
+// left to the caller: the next scene's set-up must not run when the run stops here.
 GameEnd PlayOneGame(engine::Engine& engine, int& loads) {
     const int before = loads;
     while (true) {
+        const AivsAi* trials = engine.scene().FindObjectOfType<AivsAi>();
+        if (trials && trials->ScheduleFailed()) return GameEnd::ScheduleFailed;
         engine.Frame(engine::Time::kFixedDeltaTime);
         if (loads != before) return GameEnd::Finished;
-        const AivsAi* trials = engine.scene().FindObjectOfType<AivsAi>();
-        if (!trials || (!trials->b_temp && !engine.pendingSceneLoad())) return GameEnd::Failed;
+        trials = engine.scene().FindObjectOfType<AivsAi>();
+        if (trials && trials->ScheduleFailed()) return GameEnd::ScheduleFailed;
+        if (!trials || (!trials->b_temp && !engine.pendingSceneLoad())) return GameEnd::ResultFailed;
     }
 }
 
@@ -161,13 +187,27 @@ struct TrialsEngine {
     }
 };
 
-int RunSequential(const TrialsOptions& o, engine::Engine& engine, int& loads,
-                  const std::vector<modes::TrialStart>& plan, Progress& progress) {
+int RunSequential(const TrialsOptions& o, TrialsEngine& te, const std::vector<modes::TrialStart>& plan,
+                  Progress& progress, const fs::path& folder) {
+    engine::Engine& engine = *te.engine;
     if (o.seed) engine::Random::Seed(*o.seed);
+    const int before = Recorded(engine.settings());
     if (!engine.LoadSceneNow(scenes::kTrials)) fail("no trials scene is registered", 1);
     for (std::size_t i = 0; i < plan.size(); ++i) {
-        if (PlayOneGame(engine, loads) == GameEnd::Failed)
-            fail("the game's result could not be written (see the error above); the run stops here", 1);
+        const int recorded = before + static_cast<int>(i);
+        switch (PlayOneGame(engine, te.loads)) {
+            case GameEnd::Finished: break;
+            case GameEnd::ScheduleFailed:
+                fail("the schedule could not be stored (see the error above), so game " +
+                         std::to_string(recorded + 1) + " was not played; " + RecordedText(recorded, folder),
+                     1);
+            case GameEnd::ResultFailed:
+                UncountUnwrittenGame(engine.settings(), recorded);
+                fail("the result of game " + std::to_string(recorded + 1) +
+                         " could not be written (see the error above); the run stops here; " +
+                         RecordedText(recorded, folder),
+                     1);
+        }
         progress.GameDone(i);
         if (g_stopRequested) break;
     }
@@ -207,47 +247,75 @@ struct Worker {
 std::atomic<bool> g_workerStop{false};
 extern "C" void OnWorkerStop(int) { g_workerStop = true; }
 
-// In the worker: plays `count` games of the pair in a private folder, each on a memory store
-// primed so that the scene's set-up plays exactly that pair; prints each game's result line as
-// it ends. SIGUSR1 asks it to stop after the current game.
-[[noreturn]] void WorkerMain(const modes::TrialStart& pair, std::size_t count, std::uint64_t seed, int out) {
+// Exit codes of a worker, for the parent's message.
+enum WorkerExit : int {
+    kWorkerDone = 0,
+    kWorkerNoFolder = 3,
+    kWorkerGameFailed = 4,
+    kWorkerBadResult = 5,
+    kWorkerPipeFailed = 6,
+    kWorkerOrphaned = 7,
+};
+
+std::string WorkerProblem(int status) {
+    if (WIFSIGNALED(status)) return "was ended by signal " + std::to_string(WTERMSIG(status));
+    if (!WIFEXITED(status)) return "ended abnormally";
+    switch (WEXITSTATUS(status)) {
+        case kWorkerNoFolder: return "could not make its scratch folder";
+        case kWorkerGameFailed: return "could not write a game's result in its scratch folder (see the error above)";
+        case kWorkerBadResult: return "wrote something other than one result line";
+        case kWorkerPipeFailed: return "could not send a result";
+        default: return "exited with code " + std::to_string(WEXITSTATUS(status));
+    }
+}
+
+// In the worker (just forked, SIGINT and SIGUSR1 still blocked): plays `count` games of the pair
+// in a private folder under `scratch`, each on a memory store primed so that the scene's set-up
+// plays exactly that pair; prints each game's result line as it ends. SIGUSR1 asks it to stop
+// after the current game; it dies with its parent.
+[[noreturn]] void WorkerMain(const modes::TrialStart& pair, std::size_t count, std::uint64_t seed, int out,
+                             const fs::path& scratch, pid_t parent, const sigset_t& unblock) {
     ::signal(SIGINT, SIG_IGN);  // the parent decides when to stop
     struct sigaction stop {};
     stop.sa_handler = OnWorkerStop;
     ::sigemptyset(&stop.sa_mask);
     ::sigaction(SIGUSR1, &stop, nullptr);
+    // A worker whose parent was killed has no one to send its results to.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(kWorkerOrphaned);
+    // Only now may the stop request arrive: before, it would have ended the process.
+    ::sigprocmask(SIG_SETMASK, &unblock, nullptr);
+
     engine::Random::Seed(seed);
-    std::string pattern = (fs::temp_directory_path() / "c3d-trial-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) ::_exit(3);
+    std::string pattern = (scratch / "worker-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) ::_exit(kWorkerNoFolder);
     const fs::path folder = pattern;
-    int code = 0;
+    int code = kWorkerDone;
     {
         auto store = engine::makeMemorySettingsStore();
         engine::SettingsStore& keys = *store;
         keys.SetInt(modes::kKeyDeepWhite, pair.deepWhite);
         keys.SetInt(modes::kKeyDeepBlack, pair.deepBlack);
         TrialsEngine te(std::move(store), folder);
-        for (std::size_t game = 0; game < count && !g_workerStop && code == 0; ++game) {
+        for (std::size_t game = 0; game < count && !g_workerStop && code == kWorkerDone; ++game) {
             keys.SetInt(modes::kKeyLong, 1);  // the set-up then plays this pair again
             if (!(game == 0 ? te.engine->LoadSceneNow(scenes::kTrials) : true) ||
                 PlayOneGame(*te.engine, te.loads) != GameEnd::Finished) {
-                code = 4;
+                code = kWorkerGameFailed;
                 break;
             }
             const fs::path file = folder / modes::kResultsFileName;
-            std::ifstream in(file, std::ios::binary);
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            in.close();
+            const modes::FileText text = modes::ReadResultsFile(file);
             std::error_code ec;
             fs::remove(file, ec);
-            auto parsed = modes::ParseResults(text);
+            auto parsed = modes::ParseResults(text.text.value_or(std::string()));
             const auto* games = std::get_if<std::vector<modes::GameResult>>(&parsed);
-            if (!games || games->size() != 1) {
-                code = 5;
+            if (!text.text || !games || games->size() != 1) {
+                code = kWorkerBadResult;
                 break;
             }
             const std::string line = modes::FormatResultLine(games->front());
-            if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) code = 6;
+            if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) code = kWorkerPipeFailed;
         }
     }
     std::error_code ec;
@@ -256,9 +324,15 @@ extern "C" void OnWorkerStop(int) { g_workerStop = true; }
 }
 
 int RunParallel(const TrialsOptions& o, engine::Engine& engine, const std::vector<modes::TrialStart>& plan,
-                Progress& progress) {
+                Progress& progress, const fs::path& folder, engine::DataFolderLock& lock) {
     const std::uint64_t seedBase = o.seed ? *o.seed : std::random_device{}();
     const std::vector<Chunk> chunks = SplitIntoChunks(plan);
+    const fs::path scratch = folder / kWorkerFolder;
+    std::error_code made;
+    fs::create_directories(scratch, made);
+    if (made)
+        fail("cannot make the workers' folder " + engine::QuotedPath(scratch) + ": " + made.message(), 1);
+    const int before = Recorded(engine.settings());
     std::vector<Worker> running;
     std::map<std::size_t, modes::GameResult> finished;  // done, waiting for earlier games
     std::size_t nextChunk = 0;
@@ -271,32 +345,53 @@ int RunParallel(const TrialsOptions& o, engine::Engine& engine, const std::vecto
         if (::pipe(fds) != 0) return false;
         std::cout.flush();
         std::cerr.flush();
+        // The worker must not see a stop request before its handler is in place (SIGUSR1's
+        // default would end it, and the parent would take that for a failure): both signals
+        // stay blocked across the fork until the worker has set itself up.
+        sigset_t block, previous;
+        ::sigemptyset(&block);
+        ::sigaddset(&block, SIGUSR1);
+        ::sigaddset(&block, SIGINT);
+        ::sigprocmask(SIG_BLOCK, &block, &previous);
+        const pid_t parent = ::getpid();
         const pid_t pid = ::fork();
-        if (pid < 0) {
-            ::close(fds[0]);
-            ::close(fds[1]);
-            return false;
-        }
         if (pid == 0) {
             ::close(fds[0]);
             for (const Worker& w : running) ::close(w.pipe);
-            WorkerMain(plan[chunk.first], chunk.count, seedBase + chunk.first, fds[1]);
+            lock.closeInChild();  // the folder stays locked by the parent alone
+            WorkerMain(plan[chunk.first], chunk.count, seedBase + chunk.first, fds[1], scratch, parent, previous);
         }
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
         ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            return false;
+        }
         running.push_back({pid, fds[0], chunk.first, chunk.first + chunk.count, {}});
         return true;
     };
     // The schedule step and the line of game `committed`, as the scene would have made them.
     auto commit = [&](const modes::GameResult& result) {
+        const int recorded = before + static_cast<int>(committed);
         const modes::TrialStart start = modes::StartNextTrial(engine.settings());
+        if (!start.stored()) {
+            engine::Log::Error("Trials: no game is played because the schedule cannot be stored: " +
+                               start.storeError);
+            failure = "the schedule could not be stored (see the error above), so game " +
+                      std::to_string(recorded + 1) + " was not recorded";
+            return false;
+        }
         if (start.deepWhite != plan[committed].deepWhite || start.deepBlack != plan[committed].deepBlack) {
-            failure = "the settings store changed under the run (another process playing trials?)";
+            UncountUnwrittenGame(engine.settings(), recorded);
+            failure = "the settings store changed under the run";
             return false;
         }
         if (const engine::FileResult written = modes::AppendResult(engine.files(), result); !written) {
             engine::Log::Error("Cannot append the trial's result to \"" + std::string(modes::kResultsFileName) +
                                "\": " + written.error);
-            failure = "the game's result could not be written (see the error above)";
+            UncountUnwrittenGame(engine.settings(), recorded);
+            failure = "the result of game " + std::to_string(recorded + 1) +
+                      " could not be written (see the error above)";
             return false;
         }
         progress.GameDone(committed);
@@ -351,10 +446,16 @@ int RunParallel(const TrialsOptions& o, engine::Engine& engine, const std::vecto
             // The worker is done: it must have played its games, unless asked to stop.
             ::close(w.pipe);
             int status = 0;
-            ::waitpid(w.pid, &status, 0);
-            const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0 && w.buffer.empty();
-            if (!clean || (w.next != w.end && !g_stopRequested))
-                failure = "the worker of games " + std::to_string(w.next + 1) + " to " + std::to_string(w.end) + " failed";
+            while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == kWorkerDone && w.buffer.empty();
+            if (!clean)
+                failure = "the worker of games " + std::to_string(before + w.next + 1) + " to " +
+                          std::to_string(before + w.end) + " " +
+                          (w.buffer.empty() ? WorkerProblem(status) : std::string("sent a torn line"));
+            else if (w.next != w.end && !g_stopRequested)
+                failure = "the worker of games " + std::to_string(before + w.next + 1) + " to " +
+                          std::to_string(before + w.end) + " stopped before its last game";
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
         while (failure.empty() && finished.count(committed)) {
@@ -368,11 +469,50 @@ int RunParallel(const TrialsOptions& o, engine::Engine& engine, const std::vecto
     for (Worker& w : running) {
         ::kill(w.pid, SIGUSR1);
         int status = 0;
-        ::waitpid(w.pid, &status, 0);
+        while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+        }
         ::close(w.pipe);
     }
-    if (!failure.empty()) fail(failure + "; " + std::to_string(committed) + " games were recorded", 1);
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    if (!failure.empty())
+        fail(failure + "; " + RecordedText(before + static_cast<int>(committed), folder), 1);
     return 0;
+}
+
+// Brings the store's schedule in line with the results file before anything is played (see
+// ResultsRecord.h); says in one line what it did, or stops.
+void CheckTheRecord(engine::Engine& engine, const fs::path& folder, int started) {
+    const fs::path file = folder / modes::kResultsFileName;
+    std::optional<std::string> text;
+    std::error_code ec;
+    // Anything there (a folder, a dangling link) is read, so that the reason it is no record shows.
+    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) {
+        modes::FileText read = modes::ReadResultsFile(file);
+        if (!read.text) fail(read.error + "; nothing was played", 1);
+        text = std::move(read.text);
+    }
+    const modes::RecordRepair plan = modes::PlanRecordRepair(text, started, engine::QuotedPath(file));
+    switch (plan.kind) {
+        case modes::RecordRepair::Kind::None: return;
+        case modes::RecordRepair::Kind::Refuse: fail(plan.note, 1);
+        case modes::RecordRepair::Kind::Repair: break;
+    }
+    // The file first: if the run is killed in between, the next run finds the same schedule
+    // disagreement and repairs it again.
+    if (plan.cutFileTo) {
+        fs::resize_file(file, *plan.cutFileTo, ec);
+        if (ec) fail("cannot cut the torn last line off " + engine::QuotedPath(file) + ": " + ec.message(), 1);
+    }
+    if (plan.endLastLine) {
+        if (const engine::FileResult added = engine.files().AppendText(modes::kResultsFileName, modes::kLineEnd); !added)
+            fail("cannot end the last line of " + engine::QuotedPath(file) + ": " + added.error, 1);
+    }
+    if (plan.schedule) {
+        if (const engine::WriteResult stored = modes::WriteSchedule(engine.settings(), *plan.schedule); !stored)
+            fail("cannot correct the schedule: " + stored.error, 1);
+    }
+    std::cerr << "checkers-tools trials: " << plan.note << '\n';
 }
 
 }  // namespace
@@ -385,22 +525,39 @@ void addTrialsCommand(CLI::App& app) {
     command->add_option("--games", options->games, "games to play (default: the rest of the series)")
         ->check(CLI::Range(1, modes::kSeriesGames));
     command->add_option("--jobs", options->jobs, "games played side by side (default 1)")->check(CLI::Range(1, 64));
-    command->add_option("--seed", options->seed, "seed of the tie-break draws (default: random)");
+    addSeedOption(*command, "--seed", options->seed, "seed of the tie-break draws (default: random)");
     command->callback([options] {
         const TrialsOptions& o = *options;
         engine::Log::AddSink(std::make_shared<engine::StderrSink>(engine::LogLevel::Warning));
+        // A file size limit must show as a failed write (with its reason), not end the run.
+        ::signal(SIGXFSZ, SIG_IGN);
         const fs::path folder = o.dataDir;
         if (const engine::FileResult made = engine::createDataFolder(folder); !made)
-            fail("--data-dir " + o.dataDir + ": " + made.error, 2);
+            fail("--data-dir " + engine::QuotedPath(folder) + ": " + made.error, 2);
 
-        TrialsEngine te(engine::SqliteSettingsStore::open(folder), folder);
+        // One writer per folder: a second run would count games into the same schedule.
+        engine::DataFolderLockAttempt locked = engine::DataFolderLock::Acquire(folder, "checkers-tools trials");
+        if (locked.heldBy)
+            fail("the data folder " + engine::QuotedPath(folder) + " is in use by " + locked.heldBy->describe() +
+                     "; only one program may write it at a time",
+                 1);
+        if (!locked.lock) fail("cannot lock the data folder: " + locked.error, 1);
+        std::error_code ec;
+        fs::remove_all(folder / kWorkerFolder, ec);  // left by a run that was killed
+
+        // The schedule must persist: a memory store would replay the series from its start.
+        engine::SqliteSettingsStore::Opened opened = engine::SqliteSettingsStore::tryOpen(folder);
+        if (!opened.store) fail("the settings store: " + opened.error, 1);
+        TrialsEngine te(std::move(opened.store), folder);
         engine::Engine& engine = *te.engine;
         const auto started = modes::GamesStarted(engine.settings());
         if (!started)
-            fail("the settings store in " + o.dataDir + " holds trial keys (\"i_deep_white\", \"i_deep_black\", " +
-                     "\"long\") that the schedule never writes; delete them to start a new series",
+            fail("the settings store in " + engine::QuotedPath(folder) + " holds trial keys (\"i_deep_white\", " +
+                     "\"i_deep_black\", \"long\") that the schedule never writes; delete them to start a new series",
                  2);
-        const int remaining = modes::kSeriesGames - *started;
+        CheckTheRecord(engine, folder, *started);
+        const int recorded = Recorded(engine.settings());
+        const int remaining = modes::kSeriesGames - recorded;
         if (remaining <= 0) {
             std::cout << "The series is complete: all " << modes::kSeriesGames << " games are recorded in "
                       << (folder / modes::kResultsFileName).string() << '\n';
@@ -408,7 +565,7 @@ void addTrialsCommand(CLI::App& app) {
         }
         const int games = o.games > 0 ? std::min(o.games, remaining) : remaining;
         const std::vector<modes::TrialStart> plan = PlanGames(engine.settings(), games);
-        Progress progress(plan, *started);
+        Progress progress(plan, recorded);
 
         g_stopRequested = false;
         struct sigaction action {};
@@ -416,12 +573,12 @@ void addTrialsCommand(CLI::App& app) {
         ::sigemptyset(&action.sa_mask);
         ::sigaction(SIGINT, &action, nullptr);
 
-        if (o.jobs <= 1) RunSequential(o, engine, te.loads, plan, progress);
-        else RunParallel(o, engine, plan, progress);
+        if (o.jobs <= 1) RunSequential(o, te, plan, progress, folder);
+        else RunParallel(o, engine, plan, progress, folder, *locked.lock);
         progress.Finish();
 
-        const int now = modes::GamesStarted(engine.settings()).value_or(0);
-        std::cout << (now - *started) << " games played in " << Seconds(progress.Elapsed()) << " (" << o.jobs
+        const int now = Recorded(engine.settings());
+        std::cout << (now - recorded) << " games played in " << Seconds(progress.Elapsed()) << " (" << o.jobs
                   << (o.jobs == 1 ? " job" : " jobs") << "); " << now << " of " << modes::kSeriesGames
                   << " recorded in " << (folder / modes::kResultsFileName).string()
                   << (g_stopRequested ? " (stopped on request)" : "") << '\n';

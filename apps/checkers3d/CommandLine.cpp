@@ -1,11 +1,34 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <ostream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/QuotedText.h"
+
 namespace c3d::app {
+
+namespace {
+
+// A number option must be a finite decimal number: "nan" and "inf" compare false with every
+// bound, so a range check alone lets them through.
+CLI::Validator FiniteNumber() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            double number = 0.0;
+            const char* end = value.data() + value.size();
+            const auto [ptr, ec] = std::from_chars(value.data(), end, number);
+            if (value.empty() || ec != std::errc() || ptr != end || !std::isfinite(number))
+                return engine::Quoted(value) + " is not a finite number";
+            return {};
+        },
+        "NUMBER");
+}
+
+}  // namespace
 
 std::optional<AppOptions::Size> ParseWindowSize(std::string_view text) {
     const auto x = text.find_first_of("xX");
@@ -44,6 +67,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostre
                                      "implies --headless");
     auto* frameTimeOpt = app.add_option("--frame-time", frameTime, "Fixed frame time in seconds "
                                                                    "(headless default 1/60)")
+                             ->check(FiniteNumber())
                              ->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--log-file", o.logFile, "Also append every log line to this file");
     app.add_flag("--verbose", o.verbose, "Write info log lines to standard error too");
@@ -54,13 +78,24 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostre
         ->check(CLI::Validator(
             [](std::string& text) {
                 return ParseWindowSize(text) ? std::string()
-                                             : "'" + text + "' is not WIDTHxHEIGHT with each side from " +
+                                             : engine::Quoted(text, engine::kQuotedLimit, '\'') +
+                                                   " is not WIDTHxHEIGHT with each side from " +
                                                    std::to_string(kMinWindowSide) + " to " +
                                                    std::to_string(kMaxWindowSide);
             },
             "WxH"));
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen (the desktop's resolution)");
     framesOpt->excludes(scriptOpt);  // a script says itself how many frames it runs
+    // The parser's messages repeat the values it refused: keep those short and printable.
+    std::vector<std::string_view> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i] ? argv[i] : "";
+        inputs.push_back(word);
+        if (const auto equals = word.find('='); equals != std::string_view::npos) inputs.push_back(word.substr(equals + 1));
+    }
+    app.failure_message([&inputs](const CLI::App* failed, const CLI::Error& e) {
+        return engine::SafeMessage(CLI::FailureMessage::simple(failed, e), inputs);
+    });
 
     try {
         app.parse(argc, argv);

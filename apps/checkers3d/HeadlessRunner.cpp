@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
+#include "engine/QuotedText.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
@@ -23,6 +24,9 @@ bool OnScreen(glm::vec2 p, const engine::Screen& screen) {
     return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(screen.width) &&
            p.y <= static_cast<float>(screen.height);
 }
+
+// A name or text of the script (or the scene) repeated in a message: short, escaped.
+std::string Echo(std::string_view text) { return engine::Quoted(text, engine::kQuotedLimit, '\''); }
 
 // What an object shows a player in words: its text label, else its button's label.
 std::optional<std::string> ShownText(const engine::GameObject& object) {
@@ -141,7 +145,7 @@ HeadlessRunner::ScreenPoint HeadlessRunner::WorldPoint(const glm::vec3& world) c
 
 HeadlessRunner::ScreenPoint HeadlessRunner::ObjectPoint(std::string_view name) const {
     engine::GameObject* object = engine_.scene().Find(name);
-    if (!object) return {std::nullopt, "no active object named '" + std::string(name) + "'"};
+    if (!object) return {std::nullopt, "no active object named " + Echo(name)};
     if (const auto* widget = object->GetComponent<engine::Widget>()) {
         // Widget rects are top-left based fractions of the screen; taps are bottom-left pixels.
         return {WidgetPoint(*widget, engine_.screen()), {}};
@@ -150,7 +154,7 @@ HeadlessRunner::ScreenPoint HeadlessRunner::ObjectPoint(std::string_view name) c
     if (const auto* box = object->GetComponent<engine::BoxCollider>())
         centre = glm::vec3(object->transform().localToWorld() * glm::vec4(box->center, 1.0f));
     ScreenPoint p = WorldPoint(centre);
-    if (!p.point) p.error = "'" + std::string(name) + "': " + p.error;
+    if (!p.point) p.error = Echo(name) + ": " + p.error;
     return p;
 }
 
@@ -234,7 +238,7 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
         case CommandKind::Load: {
             const auto slot = ResolveScene(engine_.registry(), c.text);
             if (!slot) {
-                error = "load: no scene '" + c.text + "' is registered";
+                error = "load: no scene " + Echo(c.text) + " is registered";
                 return false;
             }
             if (!c.pieces.empty()) {
@@ -282,19 +286,19 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
                 if (engine::Widget* widget = target ? target->GetComponent<engine::Widget>() : nullptr) {
                     const engine::Screen& screen = engine_.screen();
                     engine::Widget* top = engine_.ui().HitTest(engine_.scene(), *p.point, {screen.width, screen.height});
-                    const std::string where = source_ + ":" + std::to_string(c.line) + ": warning: tap-object: '" + c.text;
+                    const std::string where = source_ + ":" + std::to_string(c.line) + ": warning: tap-object: " + Echo(c.text);
                     if (top && top != widget)
-                        err_ << where << "' is covered by '" << top->gameObject().name() << "'\n";
+                        err_ << where << " is covered by " << Echo(top->gameObject().name()) << "\n";
                     else if (widget->raycastTarget && (top != widget || !widget->effectivelyInteractable()))
-                        err_ << where << "' takes no presses now\n";
+                        err_ << where << " takes no presses now\n";
                 }
                 const engine::Camera* camera = engine_.mainCamera();
                 if (target && camera && !target->GetComponent<engine::Widget>() &&
                     target->GetComponent<engine::BoxCollider>()) {
                     const auto hit = engine_.Raycast(camera->ScreenPointToRay(*p.point), camera->farClip);
                     if (hit && hit->object != target)
-                        err_ << source_ << ":" << c.line << ": warning: tap-object: '" << c.text
-                             << "' is covered by '" << hit->object->name() << "' at " << Pixels(*p.point) << "\n";
+                        err_ << source_ << ":" << c.line << ": warning: tap-object: " << Echo(c.text)
+                             << " is covered by " << Echo(hit->object->name()) << " at " << Pixels(*p.point) << "\n";
                 }
             }
             tapAt(*p.point);
@@ -308,9 +312,19 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
             return true;
         case CommandKind::Hold: engine_.input().queueKeyDown(c.text); RunFrames(1); return true;
         case CommandKind::Release: engine_.input().queueKeyUp(c.text); RunFrames(1); return true;
-        case CommandKind::SetInt: engine_.settings().SetInt(c.key, static_cast<int>(c.count)); return true;
-        case CommandKind::SetFloat: engine_.settings().SetFloat(c.key, static_cast<float>(c.x)); return true;
-        case CommandKind::SetString: engine_.settings().SetString(c.key, c.text); return true;
+        case CommandKind::SetInt:
+        case CommandKind::SetFloat:
+        case CommandKind::SetString: {
+            // A script that sets a value goes on as if it were stored: a write that did not
+            // happen must stop it.
+            engine::SettingsStore& settings = engine_.settings();
+            const engine::WriteResult written =
+                c.kind == CommandKind::SetInt     ? settings.SetInt(c.key, static_cast<int>(c.count))
+                : c.kind == CommandKind::SetFloat ? settings.SetFloat(c.key, static_cast<float>(c.x))
+                                                  : settings.SetString(c.key, c.text);
+            if (!written) error = std::string(toString(c.kind)) + ": " + Echo(c.key) + " was not stored: " + written.error;
+            return static_cast<bool>(written);
+        }
         case CommandKind::Seed: engine::Random::Seed(c.seed); return true;
         case CommandKind::Dump: out_ << Dump(c.text).dump() << std::endl; return true;
         case CommandKind::Screenshot:
@@ -323,23 +337,23 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
             collectLog();
             for (const engine::LogLine& line : sinceDump_)
                 if (line.text == c.text) return true;
-            error = "expect-log: no log line since the last dump is '" + c.text + "' (" +
+            error = "expect-log: no log line since the last dump is " + Echo(c.text) + " (" +
                     std::to_string(sinceDump_.size()) + " lines since then)";
             return false;
         }
         case CommandKind::ExpectText: {
             engine::GameObject* object = engine_.scene().Find(c.key);
             if (!object) {
-                error = "expect-text: no active object named '" + c.key + "'";
+                error = "expect-text: no active object named " + Echo(c.key);
                 return false;
             }
             const std::optional<std::string> shown = ShownText(*object);
             if (!shown) {
-                error = "expect-text: '" + c.key + "' has no text label or button";
+                error = "expect-text: " + Echo(c.key) + " has no text label or button";
                 return false;
             }
             if (*shown != c.text) {
-                error = "expect-text: '" + c.key + "' shows '" + *shown + "', not '" + c.text + "'";
+                error = "expect-text: " + Echo(c.key) + " shows " + Echo(*shown) + ", not " + Echo(c.text);
                 return false;
             }
             return true;
@@ -348,8 +362,8 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
         case CommandKind::ExpectScene: {
             const auto slot = ResolveScene(engine_.registry(), c.text);
             if (slot && *slot == engine_.activeSceneSlot()) return true;
-            error = "expect-scene: the scene is '" + engine_.activeSceneName() + "' (slot " +
-                    std::to_string(engine_.activeSceneSlot()) + "), not '" + c.text + "'";
+            error = "expect-scene: the scene is " + Echo(engine_.activeSceneName()) + " (slot " +
+                    std::to_string(engine_.activeSceneSlot()) + "), not " + Echo(c.text);
             return false;
         }
         case CommandKind::Quit: stopped_ = true; return true;
@@ -393,7 +407,7 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
 }
 
 bool HeadlessRunner::expectWidget(const Command& c, std::string& error) {
-    const std::string what = "expect-widget: '" + c.text + "' ";
+    const std::string what = "expect-widget: " + Echo(c.text) + " ";
     engine::GameObject* object = engine_.scene().FindIncludingInactive(c.text);
     engine::Widget* widget = object ? object->GetComponent<engine::Widget>() : nullptr;
     if (c.key == "shown") {
@@ -431,7 +445,7 @@ bool HeadlessRunner::expectWidget(const Command& c, std::string& error) {
         same = actual.get<std::string>() == c.expected;
     }
     if (same) return true;
-    error = what + property + " is " + actual.dump() + ", not \"" + c.expected + "\"";
+    error = what + property + " is " + actual.dump() + ", not " + engine::Quoted(c.expected);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "comforts/Fen.h"
+#include "engine/QuotedText.h"
 #include "scenes/PlayScene.h"
 
 namespace c3d::headless {
@@ -133,6 +134,9 @@ constexpr CommandForm kCommandForms[] = {
 
 LineResult Fail(std::string what) { return LineResult{std::nullopt, std::move(what)}; }
 
+// A word of the script repeated in a message: short, escaped, in single quotes.
+std::string Echo(std::string_view word) { return engine::Quoted(word, engine::kQuotedLimit, '\''); }
+
 // The first `count` numbers after a gesture's name, or the reason they are not numbers.
 std::optional<std::vector<double>> GestureNumbers(const std::vector<std::string>& w, std::size_t count,
                                                   std::string& error) {
@@ -140,7 +144,7 @@ std::optional<std::vector<double>> GestureNumbers(const std::vector<std::string>
     for (std::size_t i = 1; i <= count && i < w.size(); ++i) {
         const auto v = ParseNumber(w[i]);
         if (!v) {
-            error = w[0] + ": '" + w[i] + "' is not a number";
+            error = w[0] + ": " + Echo(w[i]) + " is not a number";
             return std::nullopt;
         }
         out.push_back(*v);
@@ -152,7 +156,7 @@ std::optional<std::vector<double>> GestureNumbers(const std::vector<std::string>
 std::optional<std::int64_t> GestureFrames(const std::vector<std::string>& w, std::string& error) {
     const auto n = ParseInteger(w.back());
     if (!n || *n < 1 || *n > kMaxGestureFrames) {
-        error = w[0] + ": FRAMES '" + w.back() + "' is not a whole number from 1 to " + std::to_string(kMaxGestureFrames);
+        error = w[0] + ": FRAMES " + Echo(w.back()) + " is not a whole number from 1 to " + std::to_string(kMaxGestureFrames);
         return std::nullopt;
     }
     return n;
@@ -175,7 +179,7 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
     const CommandForm* form = nullptr;
     for (const CommandForm& s : kCommandForms)
         if (w[0] == s.name) form = &s;
-    if (!form) return Fail("unknown command '" + w[0] + "'");
+    if (!form) return Fail("unknown command " + Echo(w[0]));
 
     Command c;
     c.kind = form->kind;
@@ -191,7 +195,7 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             c.text = w[1];
             c.pieces = JoinFrom(w, 2);
             if (!c.pieces.empty() && !scenes::ParsePieces(c.pieces))
-                return Fail("load: '" + c.pieces + "' is not a list of pieces such as w@2,2 b@3,3 WQ@7,7 BQ@0,0 (" +
+                return Fail("load: " + Echo(c.pieces) + " is not a list of pieces such as w@2,2 b@3,3 WQ@7,7 BQ@0,0 (" +
                             usage + ")");
             break;
         case CommandKind::Screenshot:
@@ -205,9 +209,9 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             c.key = w[2];
             c.expected = JoinFrom(w, 3);
             if (c.key != "pressable" && c.key != "shown" && c.key != "text" && c.key != "value")
-                return Fail("expect-widget: '" + c.key + "' is not one of pressable, shown, text, value");
+                return Fail("expect-widget: " + Echo(c.key) + " is not one of pressable, shown, text, value");
             if ((c.key == "pressable" || c.key == "shown") && c.expected != "true" && c.expected != "false")
-                return Fail("expect-widget: " + c.key + " is true or false, not '" + c.expected + "'");
+                return Fail("expect-widget: " + c.key + " is true or false, not " + Echo(c.expected));
             break;
         }
         case CommandKind::TapObject:
@@ -240,7 +244,7 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             if (!needs(1)) return Fail(usage);
             const auto n = ParseInteger(w[1]);
             if (!n || *n < 0 || *n > kMaxFrames)
-                return Fail("frames: '" + w[1] + "' is not a whole number from 0 to " + std::to_string(kMaxFrames));
+                return Fail("frames: " + Echo(w[1]) + " is not a whole number from 0 to " + std::to_string(kMaxFrames));
             c.count = *n;
             break;
         }
@@ -248,7 +252,7 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             if (!needs(1)) return Fail(usage);
             const auto s = ParseNumber(w[1]);
             if (!s || *s < 0.0 || *s > kMaxSeconds)
-                return Fail("seconds: '" + w[1] + "' is not a number of seconds from 0 to 100000");
+                return Fail("seconds: " + Echo(w[1]) + " is not a number of seconds from 0 to 100000");
             c.x = *s;
             break;
         }
@@ -256,7 +260,9 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             if (!needs(2)) return Fail(usage);
             const auto x = ParseNumber(w[1]);
             const auto y = ParseNumber(w[2]);
-            if (!x || !y) return Fail("tap: screen coordinates must be numbers (pixels)");
+            // Bounded so that the pixels fit a float (a finite double may not).
+            if (!x || !y || std::fabs(*x) > kMaxPixel || std::fabs(*y) > kMaxPixel)
+                return Fail("tap: screen coordinates must be numbers of pixels from -1000000 to 1000000");
             c.x = *x;
             c.y = *y;
             break;
@@ -275,7 +281,7 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             if (!needs(2)) return Fail(usage);
             const auto v = ParseNumber(w[2]);
             if (!v || std::fabs(*v) > static_cast<double>(std::numeric_limits<float>::max()))
-                return Fail("set-float: '" + w[2] + "' is not a 32-bit float");
+                return Fail("set-float: " + Echo(w[2]) + " is not a 32-bit float");
             c.key = w[1];
             c.x = *v;
             break;
@@ -284,7 +290,7 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             if (!needs(2)) return Fail(usage);
             const auto v = ParseInteger(w[2]);
             if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-                return Fail("set-int: '" + w[2] + "' is not a 32-bit whole number");
+                return Fail("set-int: " + Echo(w[2]) + " is not a 32-bit whole number");
             c.key = w[1];
             c.count = *v;
             break;
@@ -299,7 +305,7 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             if (!needs(1)) return Fail(usage);
             const auto n = ParseNumber(w[1]);
             if (!n || std::fabs(*n) > kMaxWheel)
-                return Fail("wheel: '" + w[1] + "' is not a number of scroll units from -10000 to 10000");
+                return Fail("wheel: " + Echo(w[1]) + " is not a number of scroll units from -10000 to 10000");
             c.x = *n;
             break;
         }
@@ -345,7 +351,7 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
         case CommandKind::Seed: {
             if (!needs(1)) return Fail(usage);
             const auto s = ParseUnsigned(w[1]);
-            if (!s) return Fail("seed: '" + w[1] + "' is not a whole number from 0 to 2^64-1");
+            if (!s) return Fail("seed: " + Echo(w[1]) + " is not a whole number from 0 to 2^64-1");
             c.seed = *s;
             break;
         }

@@ -91,5 +91,6 @@ inline constexpr double kMaxSeconds = 100'000.0;
 inline constexpr std::int64_t kMaxSquare = 15;
 inline constexpr std::int64_t kMaxGestureFrames = 100'000;
 inline constexpr double kMaxWheel = 10'000.0;
+inline constexpr double kMaxPixel = 1'000'000.0;
 
 }  // namespace c3d::headless

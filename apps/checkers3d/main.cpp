@@ -9,8 +9,10 @@
 #include "HeadlessRunner.h"
 #include "ScriptParser.h"
 #include "engine/DataFolder.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/QuotedText.h"
 #include "engine/SqliteSettingsStore.h"
 #include "scenes/SceneTable.h"
 #include "shell/AppShell.h"
@@ -146,7 +148,19 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataDir = o.dataDir.value_or(engine::defaultDataFolder());
     if (const engine::FileResult made = engine::createDataFolder(dataDir); !made)
         engine::Log::Error("data folder " + dataDir.string() + ": " + made.error);
-    engine::Engine engine(engine::SqliteSettingsStore::open(dataDir), dataDir);
+    // One writer per data folder (held until the process ends). A second game on the same
+    // folder still runs, with the settings it finds, and keeps its changes to itself.
+    engine::DataFolderLockAttempt folderLock = engine::DataFolderLock::Acquire(dataDir, "checkers3d");
+    std::unique_ptr<engine::SettingsStore> settings;
+    if (folderLock.heldBy) {
+        const std::string why = "the data folder " + engine::QuotedPath(dataDir) + " is in use by " +
+                                folderLock.heldBy->describe();
+        engine::Log::Warning("Settings: " + why + "; settings are read-only in this run");
+        settings = engine::SqliteSettingsStore::openReadOnly(dataDir, "settings are read-only in this run: " + why);
+    } else {
+        settings = engine::SqliteSettingsStore::open(dataDir);
+    }
+    engine::Engine engine(std::move(settings), dataDir);
     c3d::scenes::RegisterAll(engine.registry());
     c3d::shell::InstallAppShell(engine, {.adverts = !o.noAdverts});
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,10 +13,12 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/QuotedText.h"
 
 namespace engine {
 namespace {
@@ -23,7 +26,8 @@ namespace {
 // Marks a file as ours in the SQLite header ("C3DS"), so a foreign database that happens to
 // have a table of the same shape is still not mistaken for the settings store.
 constexpr int kApplicationId = 0x43334453;
-constexpr int kBusyTimeoutMs = 2000;
+// How long a write or the opening waits for another process that holds the file.
+constexpr int kBusyTimeoutMs = 5000;
 
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
@@ -41,7 +45,7 @@ constexpr const char* kTypeInt = "int";
 constexpr const char* kTypeFloat = "float";
 constexpr const char* kTypeText = "text";
 
-std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+std::string quoted(const std::filesystem::path& p) { return QuotedPath(p); }
 
 std::string errorText(sqlite3* db, int rc) {
     const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -184,37 +188,57 @@ struct Connection {
     sqlite3* db = nullptr;
     Inspection::Kind kind = Inspection::Kind::Store;
     std::string reason;
+    bool busy = false;  // another connection held the file: worth waiting and trying again
 };
 
 void closeQuietly(sqlite3* db) {
     if (db != nullptr) sqlite3_close_v2(db);
 }
 
-// Opens `file`, creating it when missing, checks it and sets it up for durable writes.
-// On success `db` is set and `kind` is Store; otherwise `db` is null and `reason` says why.
-Connection connect(const std::filesystem::path& file) {
+bool isBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+enum class Access { ReadWrite, ReadOnly };
+
+// Opens `file`, creating it when missing, checks it and sets it up for durable writes. Read
+// only: opens an existing file as it is and only checks it. On success `db` is set and `kind`
+// is Store (or Empty, read only); otherwise `db` is null and `reason` says why.
+Connection connect(const std::filesystem::path& file, Access access) {
     Connection result;
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         result.kind =
             meansNotADatabase(rc) ? Inspection::Kind::NotAStore : Inspection::Kind::Unreachable;
         result.reason = errorText(db, rc);
+        result.busy = isBusy(rc);
         closeQuietly(db);
         return result;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    const auto fail = [&](Inspection::Kind kind, std::string why) {
+        Connection failed{nullptr, kind, std::move(why), isBusy(sqlite3_extended_errcode(db))};
+        closeQuietly(db);
+        return failed;
+    };
 
     // Until the file is known to be ours, SQLite must not delete a WAL beside it on close:
     // that WAL is part of what gets set aside.
     int persistWal = 1;
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
+    if (access == Access::ReadWrite)
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     Inspection found = inspect(db);
-    if (found.kind == Inspection::Kind::NotAStore || found.kind == Inspection::Kind::Unreachable) {
-        closeQuietly(db);
-        return {nullptr, found.kind, std::move(found.reason)};
+    if (found.kind == Inspection::Kind::NotAStore || found.kind == Inspection::Kind::Unreachable)
+        return fail(found.kind, std::move(found.reason));
+    if (access == Access::ReadOnly) {
+        result.db = db;
+        result.kind = found.kind;
+        return result;
     }
     // WAL + NORMAL: a commit is in the WAL file (in the OS's hands) when the call returns, so
     // a killed process loses nothing that returned.
@@ -225,18 +249,33 @@ Connection connect(const std::filesystem::path& file) {
         if (sqlite3_exec(db, kCreateSchema, nullptr, nullptr, &message) != SQLITE_OK) {
             problem = "creating the settings table: " +
                       std::string(message != nullptr ? message : "unknown error");
+            const bool busy = isBusy(sqlite3_extended_errcode(db));
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_free(message);
+            Connection failed{nullptr, Inspection::Kind::Unreachable, std::move(*problem), busy};
+            closeQuietly(db);
+            return failed;
         }
         sqlite3_free(message);
     }
-    if (problem) {
-        closeQuietly(db);
-        return {nullptr, Inspection::Kind::Unreachable, std::move(*problem)};
-    }
+    if (problem) return fail(Inspection::Kind::Unreachable, std::move(*problem));
     persistWal = 0;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     result.db = db;
     return result;
+}
+
+// connect(), trying again while another process holds the file in a way the busy timeout does
+// not cover (SQLite returns "database is locked" at once where waiting could deadlock, e.g.
+// while two connections set up a new file at the same moment).
+Connection connectWaiting(const std::filesystem::path& file, Access access) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    Connection connection = connect(file, access);
+    while (connection.db == nullptr && connection.busy && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        connection = connect(file, access);
+    }
+    return connection;
 }
 
 std::string utcStamp() {
@@ -338,34 +377,32 @@ struct SqliteSettingsStore::Statements {
     }
 };
 
-std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::filesystem::path& folder) {
+SqliteSettingsStore::Opened SqliteSettingsStore::tryOpen(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / kFileName;
-    const auto fallBack = [&](const std::string& why) -> std::unique_ptr<SettingsStore> {
-        Log::Error("Settings: cannot use " + quoted(file) + " (" + why +
-                   "); using defaults, changes will not be saved");
-        return makeMemorySettingsStore();
+    const auto cannot = [&](const std::string& why) {
+        return Opened{nullptr, "cannot use " + quoted(file) + " (" + why + ")"};
     };
 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return fallBack("cannot create the folder: " + ec.message());
+    if (ec) return cannot("cannot create the folder: " + ec.message());
 
-    Connection connection = connect(file);
+    Connection connection = connectWaiting(file, Access::ReadWrite);
     std::string setAsideNote;
     if (connection.kind == Inspection::Kind::NotAStore) {
         const SetAside moved = setAside(file);
         if (!moved.error.empty())
-            return fallBack("not a settings store: " + connection.reason + "; moving it aside to " +
-                            quoted(moved.to) + " failed: " + moved.error);
+            return cannot("not a settings store: " + connection.reason + "; moving it aside to " +
+                          quoted(moved.to) + " failed: " + moved.error);
         setAsideNote = "Settings: " + quoted(file) + " was not a settings store (" +
                        connection.reason + "); moved it to " + quoted(moved.to) +
                        " and started with defaults";
-        connection = connect(file);
+        connection = connectWaiting(file, Access::ReadWrite);
     }
     if (connection.db == nullptr) {
-        if (setAsideNote.empty()) return fallBack(connection.reason);
-        return fallBack("it was not a settings store and was moved aside, but the fresh file " +
-                        std::string("failed too: ") + connection.reason);
+        if (setAsideNote.empty()) return cannot(connection.reason);
+        return cannot("it was not a settings store and was moved aside, but the fresh file " +
+                      std::string("failed too: ") + connection.reason);
     }
 
     auto statements = std::make_unique<Statements>();
@@ -373,12 +410,49 @@ std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::filesystem::
         const std::string why = "preparing statements: " + errorText(connection.db, rc);
         statements.reset();
         closeQuietly(connection.db);
-        return fallBack(why);
+        return cannot(why);
     }
     if (!setAsideNote.empty()) Log::Error(setAsideNote);
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file, connection.db));
     store->statements_ = std::move(statements);
-    return store;
+    return {std::move(store), {}};
+}
+
+std::unique_ptr<SettingsStore> SqliteSettingsStore::open(const std::filesystem::path& folder) {
+    Opened opened = tryOpen(folder);
+    if (opened.store) return std::move(opened.store);
+    Log::Error("Settings: " + opened.error + "; using defaults, changes will not be saved");
+    return makeMemorySettingsStore();
+}
+
+std::unique_ptr<SettingsStore> SqliteSettingsStore::openReadOnly(const std::filesystem::path& folder,
+                                                                 std::string why) {
+    const std::filesystem::path file = folder / kFileName;
+    const auto defaults = [&](std::string_view problem) {
+        if (!problem.empty())
+            Log::Error("Settings: cannot read " + quoted(file) + " (" + std::string(problem) +
+                       "); using defaults");
+        return makeReadOnlySettingsStore(makeMemorySettingsStore(), std::move(why));
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return defaults(ec ? ec.message() : std::string());
+
+    Connection connection = connectWaiting(file, Access::ReadOnly);
+    if (connection.db == nullptr) return defaults(connection.reason);
+    if (connection.kind == Inspection::Kind::Empty) {  // created, its table not yet written
+        closeQuietly(connection.db);
+        return defaults({});
+    }
+    auto statements = std::make_unique<Statements>();
+    if (const int rc = statements->prepare(connection.db); rc != SQLITE_OK) {
+        const std::string problem = "preparing statements: " + errorText(connection.db, rc);
+        statements.reset();
+        closeQuietly(connection.db);
+        return defaults(problem);
+    }
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(file, connection.db));
+    store->statements_ = std::move(statements);
+    return makeReadOnlySettingsStore(std::move(store), std::move(why));
 }
 
 SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path, sqlite3* db)
@@ -467,28 +541,64 @@ bool SqliteSettingsStore::HasKey(std::string_view key) const {
     return found.value_or(false);
 }
 
-void SqliteSettingsStore::runWrite(sqlite3_stmt* statement, std::string_view what,
-                                   std::string_view key) {
+WriteResult SqliteSettingsStore::writeFailure(std::string_view what, std::string_view keys,
+                                              int rc) {
+    return WriteResult::failure("cannot " + std::string(what) + " " + std::string(keys) + " in " +
+                                quoted(path_) + ": " + errorText(db_, rc));
+}
+
+WriteResult SqliteSettingsStore::runWrite(sqlite3_stmt* statement, std::string_view what,
+                                          std::string_view key) {
     // In autocommit mode the single statement is its own transaction: committed (and in the
     // WAL) when sqlite3_step returns SQLITE_DONE.
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) {
-        Log::Error("Settings: " + std::string(what) + " \"" + std::string(key) + "\" failed (" +
-                   errorText(db_, rc) + ")");
-    }
+    if (rc == SQLITE_DONE) return WriteResult::success();
+    WriteResult failed = writeFailure(what, Quoted(key), rc);
+    Log::Error("Settings: " + failed.error);
+    return failed;
 }
 
-void SqliteSettingsStore::SetInt(std::string_view key, int value) {
-    std::lock_guard lock(mutex_);
+void SqliteSettingsStore::bindInt(std::string_view key, int value) {
     sqlite3_stmt* s = statements_->upsert;
-    ResetOnExit reset{s};
     bindText(s, 1, key);
     sqlite3_bind_text(s, 2, kTypeInt, -1, SQLITE_STATIC);
     sqlite3_bind_int(s, 3, value);
-    runWrite(s, "saving", key);
 }
 
-void SqliteSettingsStore::SetFloat(std::string_view key, float value) {
+WriteResult SqliteSettingsStore::SetInt(std::string_view key, int value) {
+    std::lock_guard lock(mutex_);
+    ResetOnExit reset{statements_->upsert};
+    bindInt(key, value);
+    return runWrite(statements_->upsert, "save", key);
+}
+
+WriteResult SqliteSettingsStore::SetInts(std::initializer_list<IntSetting> values) {
+    std::lock_guard lock(mutex_);
+    std::string keys;
+    for (const IntSetting& v : values) keys += (keys.empty() ? "" : ", ") + Quoted(v.key);
+    // IMMEDIATE takes the write lock up front (waiting out another writer), so the batch
+    // cannot fail half-way for a lock; any failure rolls the whole batch back.
+    if (const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        return writeFailure("save", keys, rc);
+    for (const IntSetting& v : values) {
+        ResetOnExit reset{statements_->upsert};
+        bindInt(v.key, v.value);
+        if (const int rc = sqlite3_step(statements_->upsert); rc != SQLITE_DONE) {
+            WriteResult failed = writeFailure("save", keys, rc);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return failed;
+        }
+    }
+    if (const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        WriteResult failed = writeFailure("save", keys, rc);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failed;
+    }
+    return WriteResult::success();
+}
+
+WriteResult SqliteSettingsStore::SetFloat(std::string_view key, float value) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* s = statements_->upsert;
     ResetOnExit reset{s};
@@ -499,32 +609,36 @@ void SqliteSettingsStore::SetFloat(std::string_view key, float value) {
     } else {
         sqlite3_bind_double(s, 3, static_cast<double>(value));
     }
-    runWrite(s, "saving", key);
+    return runWrite(s, "save", key);
 }
 
-void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
+WriteResult SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* s = statements_->upsert;
     ResetOnExit reset{s};
     bindText(s, 1, key);
     sqlite3_bind_text(s, 2, kTypeText, -1, SQLITE_STATIC);
     bindText(s, 3, value);
-    runWrite(s, "saving", key);
+    return runWrite(s, "save", key);
 }
 
-void SqliteSettingsStore::DeleteKey(std::string_view key) {
+WriteResult SqliteSettingsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* s = statements_->remove;
     ResetOnExit reset{s};
     bindText(s, 1, key);
-    runWrite(s, "deleting", key);
+    return runWrite(s, "delete", key);
 }
 
-void SqliteSettingsStore::DeleteAll() {
+WriteResult SqliteSettingsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* s = statements_->removeAll;
     ResetOnExit reset{s};
-    runWrite(s, "deleting", "every key");
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return WriteResult::success();
+    WriteResult failed = writeFailure("delete", "every key", rc);
+    Log::Error("Settings: " + failed.error);
+    return failed;
 }
 
 }  // namespace engine

@@ -9,7 +9,11 @@
 // and hold exactly the settings table); a file that fails is renamed aside under a fresh name
 // ("settings.sqlite3.corrupt-<UTC time>", plus "-2", "-3"... when taken), reported in one error
 // line and replaced by a fresh store. If the folder cannot hold a store at all, open() reports
-// that in one error line and hands out a memory store instead, so the game still starts.
+// that in one error line and hands out a memory store instead, so the game still starts;
+// tryOpen() gives the reason back instead, for callers that must not run without the file.
+//
+// Another process writing the same file is waited for (busy timeout, also while the file is
+// being set up); only when it stays busy does open() fall back, and says so.
 //
 // Rows edited by hand are read defensively: a row whose type or value does not fit the read
 // gives the default. Float NaN is kept as SQL NULL (SQLite has no NaN) and reads back as NaN.
@@ -38,6 +42,21 @@ public:
     // cannot hold one yields a memory store. Either case writes one error line to the log.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& folder);
 
+    // The same store, or the reason the folder cannot hold one (nothing logged); a file that
+    // is not a settings store is still set aside (and that is logged).
+    struct Opened {
+        std::unique_ptr<SqliteSettingsStore> store;
+        std::string error;
+    };
+    static Opened tryOpen(const std::filesystem::path& folder);
+
+    // The store in `folder` for reading only, for a run that must leave it alone (another
+    // process owns the folder): the file is neither created, set aside nor changed, and every
+    // write fails with `why`. A missing file reads as defaults; a file that cannot be read is
+    // reported in one error line and reads as defaults too.
+    static std::unique_ptr<SettingsStore> openReadOnly(const std::filesystem::path& folder,
+                                                       std::string why);
+
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -46,14 +65,16 @@ public:
     [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
     [[nodiscard]] std::string GetString(std::string_view key,
                                         std::string_view defaultValue = "") const override;
-    // A failed write (disk full, file removed under us) is logged as an error line; the
-    // value is then not stored.
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
+    // A failed write (disk full, file removed under us) is returned with the file and the
+    // reason, and the value is then not stored. The single-value writes also log it as an
+    // error line (game code does not look at the answer); SetInts leaves that to its caller.
+    WriteResult SetInt(std::string_view key, int value) override;
+    WriteResult SetFloat(std::string_view key, float value) override;
+    WriteResult SetString(std::string_view key, std::string_view value) override;
+    WriteResult SetInts(std::initializer_list<IntSetting> values) override;
     [[nodiscard]] bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
+    WriteResult DeleteKey(std::string_view key) override;
+    WriteResult DeleteAll() override;
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
@@ -61,8 +82,12 @@ private:
     struct Statements;
     SqliteSettingsStore(std::filesystem::path path, sqlite3* db);
 
-    // Runs `statement` (already bound) to completion, logging `what` on failure.
-    void runWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key);
+    // Runs `statement` (already bound) to completion; on failure logs and returns why.
+    WriteResult runWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key);
+    // "cannot <what> <keys> in "<file>": <SQLite's reason>" (not logged).
+    WriteResult writeFailure(std::string_view what, std::string_view keys, int rc);
+    // Binds one upsert of an integer (the statement is reset by the caller).
+    void bindInt(std::string_view key, int value);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;

@@ -32,7 +32,14 @@ void AivsAi::start() {
     const modes::TrialStart next = modes::StartNextTrial(engine().settings());
     i_deep_white = next.deepWhite;
     i_deep_black = next.deepBlack;
-    if (next.seriesOver()) {
+    if (!next.stored()) {
+        // The start could not be counted: playing would use a place in the series that the
+        // schedule does not know about (a game played twice, or a pair overrun).
+        b_temp = false;
+        b_scheduleFailed = true;
+        engine::Log::Error("Trials: no game is played because the schedule cannot be stored: " +
+                           next.storeError);
+    } else if (next.seriesOver()) {
         b_temp = false;
         b_seriesOver = true;
         engine::Log::Info("The trials' series is over: every pair of depths has played its games");

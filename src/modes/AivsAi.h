@@ -4,8 +4,9 @@
 // execution, scoring or end-of-game of the board). Every finished game appends one line to the
 // results file "wyniki.csv" (in the engine's data folder; see ResultsFile.h) and reloads this
 // scene, which starts the next game of the schedule kept in the settings store
-// (TrialsSchedule.h). A game ends when the side to move has no move (it loses) or, as a draw,
-// at the step after 15 (from, to) pairs in a row without a jump.
+// (TrialsSchedule.h); a start that the store cannot take plays nothing. A game ends when the
+// side to move has no move (it loses) or, as a draw, at the step after 15 (from, to) pairs in a
+// row without a jump.
 //
 // Sits on the board's own scene object. Everything runs on the main thread; a frame holds
 // until its search returns.
@@ -68,6 +69,8 @@ public:
 
     // Set-up found Black's depth 8: the series is over and this scene plays nothing.
     [[nodiscard]] bool SeriesOver() const { return b_seriesOver; }
+    // Set-up could not store this start in the schedule: this scene plays nothing.
+    [[nodiscard]] bool ScheduleFailed() const { return b_scheduleFailed; }
 
 protected:
     void start() override;   // the set-up: schedule, sliders, computer opponent
@@ -77,6 +80,7 @@ private:
     // Ends the game with a result line and the reload; false when the line could not be written.
     bool EndGame(int iWhiteWin, int iBlackWin, int iWhiteMoves, int iBlackMoves);
     bool b_seriesOver = false;
+    bool b_scheduleFailed = false;
 };
 
 }  // namespace c3d

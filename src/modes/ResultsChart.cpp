@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/QuotedText.h"
+
 namespace c3d::modes {
 
 namespace {
@@ -154,8 +156,7 @@ void drawLegend(cairo_t* cr, double left, double top, double height) {
 
 }  // namespace
 
-std::optional<std::string> WriteResultsChart(const ResultsTable& table, const std::string& title,
-                                             const std::filesystem::path& png) {
+std::optional<std::string> CannotDraw(const ResultsTable& table) {
     if (table.games == 0) return std::string("the file holds no result lines");
     const int columns = table.maxWhite - table.minWhite + 1;
     const int rows = table.maxBlack - table.minBlack + 1;
@@ -163,6 +164,14 @@ std::optional<std::string> WriteResultsChart(const ResultsTable& table, const st
         return "depths from " + std::to_string(table.minWhite) + " to " +
                std::to_string(table.maxWhite) + " (White) and " + std::to_string(table.minBlack) +
                " to " + std::to_string(table.maxBlack) + " (Black) span too many pairs to draw";
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteResultsChart(const ResultsTable& table, const std::string& title,
+                                             const std::filesystem::path& png) {
+    if (auto problem = CannotDraw(table)) return problem;
+    const int columns = table.maxWhite - table.minWhite + 1;
+    const int rows = table.maxBlack - table.minBlack + 1;
 
     const double panelWidth = kPanelLeft + columns * kCell + kPanelRight;
     const double width = 3 * panelWidth + kLegendWidth;
@@ -193,12 +202,12 @@ std::optional<std::string> WriteResultsChart(const ResultsTable& table, const st
     std::error_code ec;
     if (written != CAIRO_STATUS_SUCCESS) {
         std::filesystem::remove(partial, ec);
-        return "cannot write \"" + png.string() + "\": " + cairo_status_to_string(written);
+        return "cannot write " + engine::QuotedPath(png) + ": " + cairo_status_to_string(written);
     }
     std::filesystem::rename(partial, png, ec);
     if (ec) {
         std::filesystem::remove(partial, ec);
-        return "cannot write \"" + png.string() + "\": " + ec.message();
+        return "cannot write " + engine::QuotedPath(png) + ": " + ec.message();
     }
     return std::nullopt;
 }

@@ -11,6 +11,9 @@
 
 namespace c3d::modes {
 
+// Why the table cannot be drawn (no games, too many pairs); nothing when it can.
+[[nodiscard]] std::optional<std::string> CannotDraw(const ResultsTable& table);
+
 // Writes the chart as a PNG file. Returns the reason when it cannot (nothing to draw, the file
 // cannot be written); nothing on success.
 [[nodiscard]] std::optional<std::string> WriteResultsChart(const ResultsTable& table,

@@ -9,6 +9,8 @@
 //
 // The winner's move column holds the moves of both sides together; the loser's holds 0.
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,9 +56,9 @@ struct GameResult {
 // ";w;b;ww;bw;mw;mb" and the line end.
 [[nodiscard]] std::string FormatResultLine(const GameResult& result);
 
-// Appends one result line to "wyniki.csv" in the files' folder. A new file gets its header in
-// the same write as the first line, so a failed append leaves nothing behind: no half line, no
-// file with a header alone. The reason comes back when it fails.
+// Appends one result line to "wyniki.csv" in the files' folder. A new (or empty) file gets its
+// header in the same write as the first line, so a failed append leaves nothing behind: no half
+// line, no file with a header alone. The reason comes back when it fails.
 [[nodiscard]] engine::FileResult AppendResult(const engine::Files& files, const GameResult& result);
 
 // A line of the file that is not a header, a result line or empty.
@@ -65,10 +67,23 @@ struct ResultsParseError {
     std::string reason;
 };
 
+// The longest results file that is read: a whole series is about 12 KB, so this holds over a
+// thousand series joined; anything longer is not a results file.
+inline constexpr std::uintmax_t kMaxResultsFileBytes = std::uintmax_t{16} << 20;
+
+// The whole text of a file, or why it cannot be read: it must be a regular file (not a folder,
+// a device or a pipe) of at most `limit` bytes.
+struct FileText {
+    std::optional<std::string> text;
+    std::string error;  // "cannot read "<path>": why" / ""<path>" is a folder" / ...
+};
+[[nodiscard]] FileText ReadResultsFile(const std::filesystem::path& path,
+                                       std::uintmax_t limit = kMaxResultsFileBytes);
+
 // Reads a whole results file. Accepts "\n" and "\r\n" line ends, header lines (also in the
 // middle, where two files were joined) and empty lines. A result line must have exactly the six
 // fields as whole decimal numbers: depths 0..99, win flags 0 or 1 and not both 1, move counts
-// 0 or more. The first line that breaks this is the error.
+// 0 or more. The first line that breaks this is the error; a field it names is quoted short.
 [[nodiscard]] std::variant<std::vector<GameResult>, ResultsParseError> ParseResults(
     std::string_view text);
 

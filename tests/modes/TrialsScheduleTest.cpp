@@ -24,7 +24,7 @@ TEST(TrialsSchedule, StartsAndTransitions) {
     struct Case {
         std::string_view why;
         std::optional<Keys> before;  // none: no stored keys
-        TrialStart plays;
+        DepthPair plays;
         Keys after;
     };
     const Case cases[] = {

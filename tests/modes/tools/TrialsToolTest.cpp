@@ -95,7 +95,13 @@ TEST_F(TrialsToolTest, ARunResumesWhereTheStoreLeftOffAndStopsAtTheSeriesEnd) {
     EXPECT_EQ(text.find(c3d::modes::HeaderLine(), 1), std::string::npos) << "one header only";
     EXPECT_EQ(Keys(dir), (std::vector<int>{4, 3, 5}));
 
-    {  // the last game of the series is next
+    {  // the last game of the series is next: 624 games recorded and counted
+        std::ofstream file(dir / "wyniki.csv", std::ios::binary | std::ios::trunc);
+        file << c3d::modes::HeaderLine();
+        for (int i = 0; i < c3d::modes::kSeriesGames - 1; ++i) {
+            const c3d::modes::DepthPair pair = c3d::modes::PairOfGame(i);
+            file << c3d::modes::FormatResultLine({pair.deepWhite, pair.deepBlack, 0, 0, 0, 0});
+        }
         auto store = engine::SqliteSettingsStore::open(dir);
         store->SetInt(c3d::modes::kKeyDeepWhite, 7);
         store->SetInt(c3d::modes::kKeyDeepBlack, 7);
@@ -103,22 +109,24 @@ TEST_F(TrialsToolTest, ARunResumesWhereTheStoreLeftOffAndStopsAtTheSeriesEnd) {
     }
     const ToolRun last = Tools("trials --data-dir " + dir.string() + " --games 5");
     ASSERT_EQ(last.code, 0) << last.output;
-    EXPECT_EQ(Results(dir).size(), 31u) << "only one game was left";
+    EXPECT_EQ(Results(dir).size(), 625u) << "only one game was left";
+    EXPECT_EQ(last.output.find("settings store counted"), std::string::npos) << "they agreed: " << last.output;
     const ToolRun over = Tools("trials --data-dir " + dir.string());
     EXPECT_EQ(over.code, 0) << over.output;
     EXPECT_NE(over.output.find("series is complete"), std::string::npos) << over.output;
-    EXPECT_EQ(Results(dir).size(), 31u);
+    EXPECT_EQ(Results(dir).size(), 625u);
 }
 
-TEST_F(TrialsToolTest, AnUnwritableResultsFileStopsTheRunWithTheReason) {
+TEST_F(TrialsToolTest, AResultsFileThatCannotBeReadStopsTheRunBeforeAnyGame) {
+    // Before, each run here started (and counted) a game whose line could not be written.
     fs::create_directories(dir / "wyniki.csv");
     for (const char* jobs : {"1", "2"}) {
         const ToolRun run = Tools("trials --data-dir " + dir.string() + " --games 3 --jobs " + jobs);
         EXPECT_EQ(run.code, 1) << jobs << ": a failed write is a failure, not bad input";
-        EXPECT_NE(run.output.find("wyniki.csv"), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("Is a directory"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("wyniki.csv\" is a folder"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("nothing was played"), std::string::npos) << run.output;
     }
-    EXPECT_EQ(Keys(dir), (std::vector<int>{3, 3, 2})) << "each run started one game and recorded none";
+    EXPECT_EQ(Keys(dir), (std::vector<int>{0, 0, 0})) << "no place in the series was used up";
 }
 
 TEST_F(TrialsToolTest, RefusesScheduleKeysTheTrialsNeverWrite) {
