@@ -194,6 +194,8 @@ int RunSequential(const TrialsOptions& o, TrialsEngine& te, const std::vector<mo
     const int before = Recorded(engine.settings());
     if (!engine.LoadSceneNow(scenes::kTrials)) fail("no trials scene is registered", 1);
     for (std::size_t i = 0; i < plan.size(); ++i) {
+        // Before the game's set-up (its first frame) counts it: a stop leaves it uncounted.
+        if (g_stopRequested) break;
         const int recorded = before + static_cast<int>(i);
         switch (PlayOneGame(engine, te.loads)) {
             case GameEnd::Finished: break;
@@ -209,7 +211,6 @@ int RunSequential(const TrialsOptions& o, TrialsEngine& te, const std::vector<mo
                      1);
         }
         progress.GameDone(i);
-        if (g_stopRequested) break;
     }
     return 0;
 }
@@ -528,6 +529,12 @@ void addTrialsCommand(CLI::App& app) {
     addSeedOption(*command, "--seed", options->seed, "seed of the tie-break draws (default: random)");
     command->callback([options] {
         const TrialsOptions& o = *options;
+        // From here on Ctrl-C means "stop after the current game" (none while starting up).
+        g_stopRequested = false;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        ::sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, nullptr);
         engine::Log::AddSink(std::make_shared<engine::StderrSink>(engine::LogLevel::Warning));
         // A file size limit must show as a failed write (with its reason), not end the run.
         ::signal(SIGXFSZ, SIG_IGN);
@@ -566,12 +573,6 @@ void addTrialsCommand(CLI::App& app) {
         const int games = o.games > 0 ? std::min(o.games, remaining) : remaining;
         const std::vector<modes::TrialStart> plan = PlanGames(engine.settings(), games);
         Progress progress(plan, recorded);
-
-        g_stopRequested = false;
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        ::sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, nullptr);
 
         if (o.jobs <= 1) RunSequential(o, te, plan, progress, folder);
         else RunParallel(o, engine, plan, progress, folder, *locked.lock);

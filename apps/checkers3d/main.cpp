@@ -1,4 +1,5 @@
 // checkers3d: the game in a window, or headless at a fixed frame time driven by a script.
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
 #endif
     }
 
+    // A file size limit must show as a failed write with its reason, not end the game.
+    ::signal(SIGXFSZ, SIG_IGN);
     engine::Log::AddSink(std::make_shared<engine::StderrSink>(o.verbose ? engine::LogLevel::Info
                                                                         : engine::LogLevel::Warning));
     if (!o.logFile.empty()) {

@@ -543,8 +543,12 @@ bool SqliteSettingsStore::HasKey(std::string_view key) const {
 
 WriteResult SqliteSettingsStore::writeFailure(std::string_view what, std::string_view keys,
                                               int rc) {
+    std::string why = errorText(db_, rc);
+    // SQLite's "disk I/O error" hides whether the disk is full or the file too large.
+    if (const int err = sqlite3_system_errno(db_); err != 0 && (rc & 0xff) != SQLITE_BUSY)
+        why += " (" + std::string(std::strerror(err)) + ")";
     return WriteResult::failure("cannot " + std::string(what) + " " + std::string(keys) + " in " +
-                                quoted(path_) + ": " + errorText(db_, rc));
+                                quoted(path_) + ": " + why);
 }
 
 WriteResult SqliteSettingsStore::runWrite(sqlite3_stmt* statement, std::string_view what,

@@ -87,4 +87,32 @@ TEST(TrialsSchedule, GamesStartedRejectsValuesTheScheduleNeverWrites) {
     EXPECT_EQ(GamesStarted(*store), 29);
 }
 
+TEST(TrialsSchedule, AStartTheStoreCannotTakeChangesNothingAndSaysWhy) {
+    auto inner = engine::makeMemorySettingsStore();
+    inner->SetInt(kKeyDeepWhite, 3);
+    inner->SetInt(kKeyDeepBlack, 3);
+    inner->SetInt(kKeyLong, 25);  // the next start changes all three keys
+    auto store = engine::makeReadOnlySettingsStore(std::move(inner), "the disk is full");
+    const TrialStart start = StartNextTrial(*store);
+    EXPECT_FALSE(start.stored());
+    EXPECT_EQ(start.storeError, "the disk is full");
+    const Keys after = read(*store);
+    EXPECT_EQ(after.white, 3);
+    EXPECT_EQ(after.black, 3);
+    EXPECT_EQ(after.started, 25);
+}
+
+TEST(TrialsSchedule, KeysAfterAnyNumberOfGamesAreWhatThoseStartsLeave) {
+    auto store = engine::makeMemorySettingsStore();
+    EXPECT_EQ(GamesStarted(KeysAfter(0)), 0);
+    for (int games = 1; games <= kSeriesGames; ++games) {
+        const TrialStart s = StartNextTrial(*store);
+        ASSERT_EQ((DepthPair{s.deepWhite, s.deepBlack}), PairOfGame(games - 1)) << games;
+        ASSERT_EQ(ReadSchedule(*store), KeysAfter(games)) << games;
+        ASSERT_EQ(GamesStarted(KeysAfter(games)), games);
+        // Starting from the keys alone goes on exactly as the store does.
+        ASSERT_EQ(AdvanceSchedule(KeysAfter(games)), AdvanceSchedule(ReadSchedule(*store)));
+    }
+}
+
 }  // namespace

@@ -228,6 +228,29 @@ TEST_F(AivsAiTest, UnwritableResultsFileEndsTheStepWithOneErrorAndNoReload) {
     EXPECT_EQ(errors, 1u);
 }
 
+TEST_F(AivsAiTest, AStartTheScheduleCannotStorePlaysNothing) {
+    // Before, the game was played and appended while the store kept counting nothing: the same
+    // place of the series was played again and again.
+    engine = std::make_unique<engine::Engine>(
+        engine::makeReadOnlySettingsStore(engine::makeMemorySettingsStore(), "the disk is full"), folder);
+    Start();
+    Frames(1);
+    const auto white = SideLayout("WhitePawn");
+    ASSERT_FALSE(white.empty());
+    Frames(5);
+    EXPECT_TRUE(trials().ScheduleFailed());
+    EXPECT_FALSE(trials().b_temp);
+    EXPECT_EQ(SideLayout("WhitePawn"), white) << "no move";
+    EXPECT_FALSE(std::filesystem::exists(folder / kResultsFileName)) << "no line";
+    std::size_t errors = 0;
+    for (const auto& line : log->lines()) {
+        if (line.level != engine::LogLevel::Error) continue;
+        ++errors;
+        EXPECT_EQ(line.text, "Trials: no game is played because the schedule cannot be stored: the disk is full");
+    }
+    EXPECT_EQ(errors, 1u);
+}
+
 TEST_F(AivsAiTest, AFullDiskLeavesNoPartialLine) {
     // The file size limit lets only part of the next line through: the append is taken back.
     Start(std::nullopt, [](AivsAi& t) { t.i_movesWithoutKill = 15; });

@@ -1,68 +1,10 @@
 // checkers-tools trials and chart, run as a person runs them.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
+#include "ToolsFixture.h"
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
-#include "engine/SqliteSettingsStore.h"
-#include "modes/ResultsFile.h"
-#include "modes/TrialsSchedule.h"
-
+namespace c3d::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ToolRun {
-    int code = -1;
-    std::string output;  // stdout and stderr
-};
-
-ToolRun Tools(const std::string& arguments) {
-    ToolRun run;
-    const std::string command = std::string(C3D_TOOLS_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    const int status = ::pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-class TrialsToolTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "c3d-tools-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static std::vector<c3d::modes::GameResult> Results(const fs::path& folder) {
-        auto parsed = c3d::modes::ParseResults(Read(folder / c3d::modes::kResultsFileName));
-        EXPECT_TRUE(std::holds_alternative<std::vector<c3d::modes::GameResult>>(parsed));
-        return std::get<std::vector<c3d::modes::GameResult>>(parsed);
-    }
-    static std::vector<int> Keys(const fs::path& folder) {
-        auto store = engine::SqliteSettingsStore::open(folder);
-        return {store->GetInt(c3d::modes::kKeyDeepWhite), store->GetInt(c3d::modes::kKeyDeepBlack),
-                store->GetInt(c3d::modes::kKeyLong)};
-    }
-    fs::path dir;
-};
+using TrialsToolTest = ToolsTest;
 
 TEST_F(TrialsToolTest, SideBySideWritesWhatTheSequentialRunWritesApartFromOutcomes) {
     const fs::path one = dir / "one";
@@ -82,7 +24,7 @@ TEST_F(TrialsToolTest, SideBySideWritesWhatTheSequentialRunWritesApartFromOutcom
     }
     EXPECT_EQ(Keys(one), (std::vector<int>{5, 3, 10}));
     EXPECT_EQ(Keys(two), Keys(one));
-    EXPECT_EQ(Read(one / "wyniki.csv").rfind(c3d::modes::HeaderLine(), 0), 0u);
+    EXPECT_EQ(Read(one / "wyniki.csv").rfind(modes::HeaderLine(), 0), 0u);
     EXPECT_NE(b.output.find("60/625 games"), std::string::npos) << b.output;
 }
 
@@ -92,20 +34,20 @@ TEST_F(TrialsToolTest, ARunResumesWhereTheStoreLeftOffAndStopsAtTheSeriesEnd) {
     ASSERT_EQ(more.code, 0) << more.output;
     EXPECT_EQ(Results(dir).size(), 30u);
     const std::string text = Read(dir / "wyniki.csv");
-    EXPECT_EQ(text.find(c3d::modes::HeaderLine(), 1), std::string::npos) << "one header only";
+    EXPECT_EQ(text.find(modes::HeaderLine(), 1), std::string::npos) << "one header only";
     EXPECT_EQ(Keys(dir), (std::vector<int>{4, 3, 5}));
 
     {  // the last game of the series is next: 624 games recorded and counted
         std::ofstream file(dir / "wyniki.csv", std::ios::binary | std::ios::trunc);
-        file << c3d::modes::HeaderLine();
-        for (int i = 0; i < c3d::modes::kSeriesGames - 1; ++i) {
-            const c3d::modes::DepthPair pair = c3d::modes::PairOfGame(i);
-            file << c3d::modes::FormatResultLine({pair.deepWhite, pair.deepBlack, 0, 0, 0, 0});
+        file << modes::HeaderLine();
+        for (int i = 0; i < modes::kSeriesGames - 1; ++i) {
+            const modes::DepthPair pair = modes::PairOfGame(i);
+            file << modes::FormatResultLine({pair.deepWhite, pair.deepBlack, 0, 0, 0, 0});
         }
         auto store = engine::SqliteSettingsStore::open(dir);
-        store->SetInt(c3d::modes::kKeyDeepWhite, 7);
-        store->SetInt(c3d::modes::kKeyDeepBlack, 7);
-        store->SetInt(c3d::modes::kKeyLong, 24);
+        store->SetInt(modes::kKeyDeepWhite, 7);
+        store->SetInt(modes::kKeyDeepBlack, 7);
+        store->SetInt(modes::kKeyLong, 24);
     }
     const ToolRun last = Tools("trials --data-dir " + dir.string() + " --games 5");
     ASSERT_EQ(last.code, 0) << last.output;
@@ -132,8 +74,8 @@ TEST_F(TrialsToolTest, AResultsFileThatCannotBeReadStopsTheRunBeforeAnyGame) {
 TEST_F(TrialsToolTest, RefusesScheduleKeysTheTrialsNeverWrite) {
     {
         auto store = engine::SqliteSettingsStore::open(dir);
-        store->SetInt(c3d::modes::kKeyDeepWhite, 12);
-        store->SetInt(c3d::modes::kKeyDeepBlack, 3);
+        store->SetInt(modes::kKeyDeepWhite, 12);
+        store->SetInt(modes::kKeyDeepBlack, 3);
     }
     const ToolRun run = Tools("trials --data-dir " + dir.string() + " --games 1");
     EXPECT_EQ(run.code, 2);
@@ -147,7 +89,7 @@ TEST_F(TrialsToolTest, ChartDrawsAResultsFileAndNamesTheLineOfABadOne) {
     ASSERT_EQ(chart.code, 0) << chart.output;
     EXPECT_EQ(Read(dir / "c.png").substr(1, 3), "PNG");
 
-    std::ofstream(dir / "bad.csv") << c3d::modes::HeaderLine() << ";3;3;1;0;40;0\n;3;3;1;0;forty;0\n";
+    std::ofstream(dir / "bad.csv") << modes::HeaderLine() << ";3;3;1;0;40;0\n;3;3;1;0;forty;0\n";
     const ToolRun bad = Tools("chart " + (dir / "bad.csv").string() + " --out " + (dir / "bad.png").string());
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.output.find("bad.csv:3:"), std::string::npos) << bad.output;
@@ -156,3 +98,4 @@ TEST_F(TrialsToolTest, ChartDrawsAResultsFileAndNamesTheLineOfABadOne) {
 }
 
 }  // namespace
+}  // namespace c3d::test

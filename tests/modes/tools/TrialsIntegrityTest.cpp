@@ -1,0 +1,284 @@
+// checkers-tools trials under kills, full disks, unwritable stores and a second run at once: no
+// result is lost, doubled or counted twice. Every case runs the real tool on real files.
+#include <random>
+#include <set>
+#include <thread>
+
+#include "ToolsFixture.h"
+#include "engine/DataFolderLock.h"
+
+namespace c3d::test {
+namespace {
+
+using namespace std::chrono_literals;
+using TrialsIntegrityTest = ToolsTest;
+
+std::size_t CountLinesWith(const std::string& text, std::string_view part) {
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (std::string_view(text).substr(start, end - start).find(part) != std::string_view::npos) ++count;
+        start = end + 1;
+    }
+    return count;
+}
+
+// --- a store that cannot be written -------------------------------------------------------
+
+TEST_F(TrialsIntegrityTest, AStoreThatCannotBeWrittenStopsTheRunBeforeAnyGame) {
+    // Before, the run went on with a memory store: games were appended and none was counted.
+    fs::create_directories(dir / "settings.sqlite3");
+    for (const char* jobs : {"1", "2"}) {
+        const ToolRun run = Run({"trials", "--data-dir", dir.string(), "--games", "3", "--jobs", jobs});
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_NE(run.output.find("settings.sqlite3"), std::string::npos) << run.output;
+        EXPECT_TRUE(Results(dir).empty()) << jobs << ": no game without its place in the schedule";
+    }
+}
+
+TEST_F(TrialsIntegrityTest, AFullDiskStopsTheRunWithTheFileAndTheStoreInStep) {
+    // A file size limit makes the disk "full" for the tool alone: the store's log and the
+    // results file stop growing at some game, and the run must stop there, saying why once.
+    for (const char* jobs : {"1", "3"}) {
+        const fs::path folder = dir / (std::string("jobs-") + jobs);
+        fs::create_directories(folder);
+        SpawnOptions full;
+        full.fileSizeLimit = 100 * 1024;
+        const ToolRun run = Run({"trials", "--data-dir", folder.string(), "--games", "200", "--seed", "1",
+                                 "--jobs", jobs},
+                                full);
+        EXPECT_EQ(run.code, 1) << run.output;
+        const std::size_t reasons = CountLinesWith(run.output, "I/O error") + CountLinesWith(run.output, "disk is full") +
+                                    CountLinesWith(run.output, "File too large");
+        EXPECT_EQ(reasons, 1u) << "the reason once, not once per game: " << run.output;
+        const int recorded = static_cast<int>(Results(folder).size());
+        EXPECT_GT(recorded, 0);
+        EXPECT_LT(recorded, 200);
+        ExpectTheRecordIsTheSeriesPrefix(folder, recorded);
+
+        // With room again, the series goes on from there.
+        const ToolRun rest = Run({"trials", "--data-dir", folder.string(), "--games", std::to_string(200 - recorded)});
+        ASSERT_EQ(rest.code, 0) << rest.output;
+        ExpectTheRecordIsTheSeriesPrefix(folder, 200);
+    }
+}
+
+// --- two runs on one folder ----------------------------------------------------------------
+
+TEST_F(TrialsIntegrityTest, TwoRunsStartedAtOnceOnOneFolderExactlyOneWrites) {
+    ChildProcess first(ToolArguments({"trials", "--data-dir", dir.string(), "--games", "300", "--seed", "1"}),
+                       dir.parent_path() / (dir.filename().string() + "-first"));
+    ChildProcess second(ToolArguments({"trials", "--data-dir", dir.string(), "--games", "300", "--seed", "2"}),
+                        dir.parent_path() / (dir.filename().string() + "-second"));
+    const ChildExit a = first.Wait();
+    const ChildExit b = second.Wait();
+    const std::string outA = first.Output();
+    const std::string outB = second.Output();
+    fs::remove(dir.parent_path() / (dir.filename().string() + "-first"));
+    fs::remove(dir.parent_path() / (dir.filename().string() + "-second"));
+    ASSERT_TRUE(a.exited && b.exited) << outA << outB;
+    ASSERT_EQ(std::multiset<int>({a.code, b.code}), (std::multiset<int>{0, 1})) << outA << "\n---\n" << outB;
+    const bool firstWon = a.code == 0;
+    const std::string& loser = firstWon ? outB : outA;
+    const pid_t winner = firstWon ? first.pid() : second.pid();
+    EXPECT_NE(loser.find("is in use by checkers-tools trials (pid " + std::to_string(winner) + ")"),
+              std::string::npos)
+        << loser;
+    ExpectTheRecordIsTheSeriesPrefix(dir, 300);
+}
+
+TEST_F(TrialsIntegrityTest, AFolderHeldByAnotherProgramIsLeftAlone) {
+    auto held = engine::DataFolderLock::Acquire(dir, "the test");
+    ASSERT_TRUE(held.lock);
+    const ToolRun run = Run({"trials", "--data-dir", dir.string(), "--games", "3"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.output.find("is in use by the test (pid " + std::to_string(::getpid()) + ")"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(dir / "wyniki.csv"));
+    EXPECT_FALSE(fs::exists(dir / "settings.sqlite3"));
+}
+
+// --- the record checked at start -----------------------------------------------------------
+
+TEST_F(TrialsIntegrityTest, AtStartTheStoreIsBroughtInLineWithTheFile) {
+    struct Case {
+        std::string_view why;
+        int lines;                     // series games in the file
+        std::string_view extra;        // appended after them
+        bool dropLastLineEnd;          // the last line lost its "\n"
+        std::optional<modes::ScheduleKeys> keys;  // none: no keys stored
+        std::string_view note;         // part of the one line the run writes
+    };
+    const Case cases[] = {
+        {"a game started but killed before its line is played again", 30, "", false, modes::KeysAfter(31),
+         "set the schedule back to game 31 (the game without a line is played again)"},
+        {"several games without lines", 30, "", false, modes::KeysAfter(40), "the 10 games without a line"},
+        {"a store that lost its keys follows the file", 30, "", false, std::nullopt,
+         "set the schedule forward to game 31"},
+        {"a pair change left half done by an older build", 25, "", false, modes::ScheduleKeys{3, 3, 0},
+         "set the schedule forward to game 26"},
+        {"a line torn by a kill is cut off", 30, ";4;3;0;1;0;", false, modes::KeysAfter(31),
+         "ended in a torn line of 11 bytes"},
+        {"a last line without its line end keeps its result", 30, "", true, modes::KeysAfter(30),
+         "had no line end: added it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path folder = dir / "case";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteSeriesPrefix(folder, c.lines);
+        {
+            std::string text = Read(folder / "wyniki.csv");
+            if (c.dropLastLineEnd) text.pop_back();
+            text += c.extra;
+            std::ofstream(folder / "wyniki.csv", std::ios::binary | std::ios::trunc) << text;
+        }
+        if (c.keys) StoreKeys(folder, c.keys->deepWhite, c.keys->deepBlack, c.keys->started);
+
+        const ToolRun run = Run({"trials", "--data-dir", folder.string(), "--games", "2"});
+        ASSERT_EQ(run.code, 0) << run.output;
+        EXPECT_EQ(CountLinesWith(run.output, c.note), 1u) << run.output;
+        ExpectTheRecordIsTheSeriesPrefix(folder, c.lines + 2);
+    }
+}
+
+TEST_F(TrialsIntegrityTest, ADisagreementNoKillExplainsStopsAndChangesNothing) {
+    struct Case {
+        std::string_view why;
+        int lines;
+        std::string_view extra;
+        modes::ScheduleKeys keys;
+        std::string_view reason;
+    };
+    const Case cases[] = {
+        {"results that are not the series' games in order", 30, ";5;5;1;0;9;0\n", modes::KeysAfter(33),
+         "result 31 is White 5 against Black 5 where the series plays White 4 against Black 3"},
+        {"more results than a series has", 625, ";3;3;0;0;0;0\n", modes::KeysAfter(625), "more than the 625 games"},
+        {"a line that is no result", 30, "hello\n", modes::KeysAfter(31), "wyniki.csv\":32:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path folder = dir / "case";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteSeriesPrefix(folder, c.lines);
+        std::ofstream(folder / "wyniki.csv", std::ios::binary | std::ios::app) << c.extra;
+        StoreKeys(folder, c.keys.deepWhite, c.keys.deepBlack, c.keys.started);
+        const std::string before = Read(folder / "wyniki.csv");
+
+        const ToolRun run = Run({"trials", "--data-dir", folder.string(), "--games", "2"});
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("nothing was changed"), std::string::npos) << run.output;
+        EXPECT_EQ(Read(folder / "wyniki.csv"), before);
+        EXPECT_EQ(Keys(folder), (std::vector<int>{c.keys.deepWhite, c.keys.deepBlack, c.keys.started}));
+    }
+}
+
+// --- kills at random moments ---------------------------------------------------------------
+
+TEST_F(TrialsIntegrityTest, KilledAtRandomMomentsAndResumedTheRecordEndsExact) {
+    // 20 SIGKILLs at random moments of a 200-game series (start-up, set-up, games, appends,
+    // schedule steps, workers), each followed by a resumed run; then a run to the end.
+    constexpr int kGames = 200;
+    constexpr int kKills = 20;
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> delayMs(0, 60);
+    int repairs = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const int recorded = static_cast<int>(Results(dir).size());
+        if (recorded >= kGames) break;
+        const std::string jobs = kill % 3 == 2 ? "3" : "1";
+        ChildProcess run(ToolArguments({"trials", "--data-dir", dir.string(), "--games",
+                                        std::to_string(kGames - recorded), "--jobs", jobs}),
+                         dir.parent_path() / (dir.filename().string() + "-soak"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        run.Signal(SIGKILL);
+        (void)run.Wait();
+        repairs += static_cast<int>(CountLinesWith(run.Output(), "set the schedule back"));
+    }
+    const int recorded = static_cast<int>(Results(dir).size());
+    ChildProcess last(ToolArguments({"trials", "--data-dir", dir.string(), "--games", std::to_string(kGames - recorded)}),
+                      dir.parent_path() / (dir.filename().string() + "-soak"));
+    const ChildExit end = last.Wait();
+    const std::string output = last.Output();
+    fs::remove(dir.parent_path() / (dir.filename().string() + "-soak"));
+    ASSERT_TRUE(end.exited && end.code == 0) << output;
+    repairs += static_cast<int>(CountLinesWith(output, "set the schedule back"));
+    EXPECT_GT(repairs, 0) << "no kill landed inside a game: the soak did not test what it should";
+
+    ExpectTheRecordIsTheSeriesPrefix(dir, kGames);
+    std::map<std::pair<int, int>, int> perPair;
+    for (const modes::GameResult& r : Results(dir)) ++perPair[{r.deepWhite, r.deepBlack}];
+    EXPECT_EQ(perPair.size(), 8u);
+    for (const auto& [pair, games] : perPair) EXPECT_EQ(games, modes::kGamesPerPair) << pair.first << "/" << pair.second;
+    EXPECT_FALSE(fs::exists(dir / "trial-workers")) << "the workers' scratch folders are gone";
+}
+
+// --- --jobs: stop requests and killed runs -------------------------------------------------
+
+TEST_F(TrialsIntegrityTest, InterruptingARunWithJobsIsNeverAFailure) {
+    // Ctrl-C a few milliseconds after the start reaches workers that are still being forked
+    // (64 of them, one per chunk of 5 games): a worker must never die of the stop request.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> delayUs(8000, 30000);
+    for (int i = 0; i < 30; ++i) {
+        const fs::path folder = dir / std::to_string(i);
+        ChildProcess run(ToolArguments({"trials", "--data-dir", folder.string(), "--games", "320", "--jobs", "64"}),
+                         dir / ("output-" + std::to_string(i)));
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        run.Signal(SIGINT);
+        const ChildExit end = run.Wait();
+        const std::string output = run.Output();
+        // Before the tool has started (still loading), Ctrl-C ends it as it ends any program.
+        if (!end.exited) {
+            EXPECT_EQ(end.signal, SIGINT) << output;
+            continue;
+        }
+        EXPECT_EQ(end.code, 0) << output;
+        EXPECT_EQ(output.find("failed"), std::string::npos) << output;
+        if (fs::exists(folder / "wyniki.csv")) ExpectTheRecordIsTheSeriesPrefix(folder, static_cast<int>(Results(folder).size()));
+    }
+}
+
+TEST_F(TrialsIntegrityTest, AKilledRunWithJobsLeavesNothingTheNextRunDoesNotClearUp) {
+    const fs::path temporary = dir / "tmp";
+    const fs::path folder = dir / "data";
+    fs::create_directories(temporary);
+    SpawnOptions options;
+    options.environment = {{"TMPDIR", temporary.string()}};
+    ChildProcess run(ToolArguments({"trials", "--data-dir", folder.string(), "--games", "300", "--jobs", "4"}),
+                     dir / "output", options);
+    // Kill it while its workers play (their scratch folders exist then).
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (Results(folder).size() < 20 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
+    run.Signal(SIGKILL);
+    (void)run.Wait();
+
+    // The workers die with their parent and nothing of theirs is in the temporary folder.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(fs::is_empty(temporary)) << fs::begin(fs::directory_iterator(temporary))->path();
+
+    const int recorded = static_cast<int>(Results(folder).size());
+    const ToolRun next = Run({"trials", "--data-dir", folder.string(), "--games", std::to_string(300 - recorded),
+                              "--jobs", "4"},
+                             options);
+    ASSERT_EQ(next.code, 0) << "the folder is free again: " << next.output;
+    EXPECT_FALSE(fs::exists(folder / "trial-workers"));
+    EXPECT_TRUE(fs::is_empty(temporary));
+    ExpectTheRecordIsTheSeriesPrefix(folder, 300);
+}
+
+// --- small ones ----------------------------------------------------------------------------
+
+TEST_F(TrialsIntegrityTest, AnEmptyResultsFileGetsItsHeader) {
+    std::ofstream(dir / "wyniki.csv").close();
+    const ToolRun run = Run({"trials", "--data-dir", dir.string(), "--games", "2"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    ExpectTheRecordIsTheSeriesPrefix(dir, 2);
+}
+
+}  // namespace
+}  // namespace c3d::test
