@@ -138,13 +138,14 @@ void BuildMainMenuScene(engine::Scene& scene, const shell::LevelCatalog& levels)
     for (const char* back : {"BackComputerPanel", "BackTwoPanel"})
         if (engine::GameObject* b = scene.FindIncludingInactive(back)) b->GetComponent<engine::Button>()->AddListener(backHome);
 
-    // The mode switch: versus games or challenges.
+    // The mode switch: versus games, or the challenges (levels and trials). The switch names both
+    // modes of its second part, so that a player looking for the trials knows where they are.
     Card(scene, "HomeCard", {kColumnX - 0.015f, 0.155f, kColumnW + 0.03f, 0.725f}, "", p.home);
     engine::GameObject& modeSwitch = scene.CreateObject("ModeSwitch", std::string(engine::GameObject::kUntagged), p.home);
     auto& toggle = modeSwitch.AddComponent<engine::Toggle>();
     toggle.rect = {kColumnX, 0.17f, kColumnW, 0.062f};
     toggle.label = "Versus";
-    toggle.offLabel = "Challenges";
+    toggle.offLabel = "Levels & trials";
     toggle.setIsOnWithoutNotify(true);
     toggle.sortOrder = kContentOrder;
     engine::GameObject& versus = scene.CreateObject("VersusGames", std::string(engine::GameObject::kUntagged), p.home);
@@ -172,8 +173,9 @@ void BuildMainMenuScene(engine::Scene& scene, const shell::LevelCatalog& levels)
     ModeButton(scene, "PlayLevels", y, "Challenge levels", kFirstLevel, open(p.levels, [&menus] { menus.OpenLevelScecne(0); }), &challenges);
     ModeButton(scene, "PlayTrials", y += kButtonStep, "Computer trials", kTrials,
                [&flights] { GoDownThen(flights, &AnimationsHandling::ChangeSceneToAivsAi); }, &challenges);
-    Caption(scene, "ChallengesHint", {kColumnX, y + kButtonStep, kColumnW, 0.05f},
-            "Levels open one after another.", &challenges, 0.9f, engine::TextAlign::Left, kSubtle);
+    Caption(scene, "ChallengesHint", {kColumnX, y + kButtonStep, kColumnW, 0.08f},
+            "Levels open one after another.\nIn the trials the computer plays itself.", &challenges, 0.9f,
+            engine::TextAlign::Left, kSubtle);
 
     // Settings, statistics, links and exit under the modes.
     const float row = 0.70f;

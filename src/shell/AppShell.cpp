@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "shell/AdManager.h"
+#include "shell/BackKey.h"
 #include "shell/Saveinfo.h"
 
 namespace c3d::shell {
@@ -13,6 +14,11 @@ void InstallAppShell(engine::Engine& engine, const AppShellOptions& options) {
     if (!scene.FindObjectOfType<Saveinfo>(true)) {
         engine::GameObject& object = scene.CreateObject("Saveinfo");
         object.AddComponent<Saveinfo>();
+        scene.DontDestroyOnLoad(object);
+    }
+    if (!scene.FindObjectOfType<BackKey>(true)) {
+        engine::GameObject& object = scene.CreateObject("BackKey");
+        object.AddComponent<BackKey>();
         scene.DontDestroyOnLoad(object);
     }
     if (!scene.FindObjectOfType<AdManager>(true)) {

@@ -1,9 +1,10 @@
 #pragma once
-// Sets the game's two run-long controllers up on an engine: the settings controller (Saveinfo,
-// object "Saveinfo") and the advert controller (AdManager, object "AdManager"). They are made
-// at once, survive every scene load, and, made before any scene's objects, take their first
-// frame before those (so a menu's first frame finds the advert controller started). A scene
-// that brings its own copies sees them remove themselves.
+// Sets the game's run-long controllers up on an engine: the settings controller (Saveinfo,
+// object "Saveinfo"), the advert controller (AdManager, object "AdManager") and the back key's
+// last resort (BackKey, object "BackKey": the main menu from a scene without an exit panel).
+// They are made at once, survive every scene load, and, made before any scene's objects, take
+// their first frame before those (so a menu's first frame finds the advert controller started).
+// A scene that brings its own copies sees them remove themselves.
 namespace engine {
 class Engine;
 }

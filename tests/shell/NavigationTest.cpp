@@ -5,7 +5,10 @@
 
 #include "ShellFixture.h"
 #include "engine/Animator.h"
+#include "scenes/ShellScenes.h"
+#include "shell/BackKey.h"
 #include "shell/Exit.h"
+#include "shell/LevelCatalog.h"
 #include "shell/MainManu.h"
 #include "shell/Menu.h"
 #include "shell/SceneLoader.h"
@@ -67,11 +70,26 @@ TEST_F(Navigation, RestartReloadsTheSlotLoadedNow) {
 }
 
 TEST_F(Navigation, AButtonOfAMissingSceneLoadsNothing) {
-    ASSERT_EQ(engine->registry().Get(kOnline), nullptr) << "this test needs a slot without a scene";
+    // A game with only its main menu: every other scene is missing.
+    engine = std::make_unique<engine::Engine>(nullptr, folder);
+    auto none = std::make_shared<const shell::LevelCatalog>(shell::LevelCatalog::Load(std::nullopt));
+    engine->registry().Register(kMainMenu, std::string(kMainMenuName),
+                                [none](engine::Scene& s) { BuildMainMenuScene(s, *none); });
+    shell::InstallAppShell(*engine);
     Load(kMainMenu);
-    Nav().Online();
     Frames(1);
-    EXPECT_EQ(engine->activeSceneSlot(), kMainMenu);
+    const std::pair<const char*, void (shell::MainManu::*)()> buttons[] = {
+        {"Online", &shell::MainManu::Online},         {"DragBoard", &shell::MainManu::DragBoard},
+        {"FourInARow", &shell::MainManu::FourInARow}, {"Trials", &shell::MainManu::Trials},
+        {"Settings", &shell::MainManu::Settings},     {"Statistics", &shell::MainManu::Statistics}};
+    for (const auto& [what, press] : buttons) {
+        (Nav().*press)();
+        Frames(1);
+        EXPECT_EQ(engine->activeSceneSlot(), kMainMenu) << what;
+    }
+    Nav().CLG(1);
+    Advance(1.0);
+    EXPECT_EQ(engine->activeSceneSlot(), kMainMenu) << "a level without its file";
 }
 
 TEST_F(Navigation, SplashOpensTheMenuAfterItsWait) {
@@ -102,19 +120,41 @@ TEST_F(Navigation, SplashIsSkippedByATapOrAKeyButNotByTheBackKey) {
     EXPECT_EQ(engine->activeSceneSlot(), kMainMenu);
 }
 
-// Every scene answers the back key with its exit panel.
-TEST_F(Navigation, BackKeyShowsTheExitPanelInEveryScreenAndKeepsItOpen) {
-    for (int slot : {kMainMenu, kSplash, kSettings, kStatistics, kAI, kLocal, kTrials}) {
+// Every scene the game registers answers the back key: with its exit panel, which stays open at a
+// second press, closes with No and leads to the main menu; or, in a scene without one, by going
+// to the main menu at once. No scene is a dead end.
+TEST_F(Navigation, BackKeyLeadsToTheMainMenuFromEveryScene) {
+    std::vector<int> slots;
+    for (const auto& [slot, entry] : engine->registry().entries()) slots.push_back(slot);
+    ASSERT_GE(slots.size(), 7u);
+    int withPanel = 0;
+    for (int slot : slots) {
         Load(slot);
         Frames(2);
-        EXPECT_FALSE(Shown("ExitPanel")) << slot;
+        const std::string name = engine->activeSceneName();
+        if (!scene().FindObjectOfType<shell::Exit>()) {
+            Key("escape");
+            Frames(1);
+            EXPECT_EQ(engine->activeSceneSlot(), kMainMenu) << name << ": the back key led nowhere";
+            EXPECT_TRUE(log->contains(shell::BackKey::kLogLine)) << name;
+            continue;
+        }
+        ++withPanel;
+        EXPECT_FALSE(Shown("ExitPanel")) << name;
         Key("escape");
-        EXPECT_TRUE(Shown("ExitPanel")) << slot;
+        EXPECT_TRUE(Shown("ExitPanel")) << name;
         Key("escape");
-        EXPECT_TRUE(Shown("ExitPanel")) << "a second back key press closed it, slot " << slot;
+        EXPECT_TRUE(Shown("ExitPanel")) << "a second back key press closed it, " << name;
+        EXPECT_EQ(engine->activeSceneSlot(), slot) << name << ": the back key left the scene behind its panel";
         TapWidget("ExitNo");
-        EXPECT_FALSE(Shown("ExitPanel")) << slot;
+        EXPECT_FALSE(Shown("ExitPanel")) << name;
+        if (slot == kMainMenu) continue;
+        Key("escape");
+        TapWidget("ExitYes");
+        Frames(1);
+        EXPECT_EQ(engine->activeSceneSlot(), kMainMenu) << name << ": the panel's main menu";
     }
+    EXPECT_GE(withPanel, 6 + kLevelCount) << "the menus, the games and the levels have exit panels";
 }
 
 TEST_F(Navigation, ExitPanelGoesToTheMenuOrQuits) {
