@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,8 @@
 #include "ScriptParser.h"
 #include "board/Game.h"
 #include "engine/Engine.h"
+#include "scenes/LevelScenes.h"
+#include "scenes/SceneSlots.h"
 #include "scenes/SceneTable.h"
 
 namespace {
@@ -22,11 +25,9 @@ struct Played {
     std::vector<nlohmann::json> dumps;
 };
 
-Played PlayScript(engine::Engine& engine, const std::string& name) {
+Played Play(engine::Engine& engine, std::istream& in, const std::string& path) {
     Played played;
-    const std::string path = std::string(C3D_PRESENTATION_SCRIPTS) + "/" + name;
-    std::ifstream file(path);
-    auto parsed = c3d::headless::ParseScript(file, path);
+    auto parsed = c3d::headless::ParseScript(in, path);
     EXPECT_TRUE(parsed.script.has_value()) << parsed.error;
     if (!parsed.script) return played;
     std::ostringstream out, err;
@@ -40,6 +41,17 @@ Played PlayScript(engine::Engine& engine, const std::string& name) {
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) played.dumps.push_back(nlohmann::json::parse(line));
     return played;
+}
+
+Played PlayScript(engine::Engine& engine, const std::string& name) {
+    const std::string path = std::string(C3D_PRESENTATION_SCRIPTS) + "/" + name;
+    std::ifstream file(path);
+    return Play(engine, file, path);
+}
+
+Played PlayText(engine::Engine& engine, const std::string& text) {
+    std::istringstream in(text);
+    return Play(engine, in, "inline.txt");
 }
 
 std::vector<float> CameraAt(const nlohmann::json& dump) {
@@ -114,6 +126,37 @@ TEST(PanZoomScript, ADragPansWithoutTouchingAManAndTapsStillPlay) {
     EXPECT_FLOAT_EQ(FieldOfView(reset), 50.0f);
     EXPECT_EQ(Shown(reset, "ResetView"), false);
     EXPECT_EQ(Shown(before, "ResetView"), false) << "nothing to reset before the first pan";
+    c3d::Game::s_player = "White";
+}
+
+// Every checkers play scene of the scene table: the two-player board, the game against the
+// computer, each challenge level and the trials. A scene built without the shared play scene
+// would lose the pan, the zoom and the way back; this catches it.
+TEST(PanZoomScript, EveryPlaySceneOfTheGamePansZoomsAndGoesBack) {
+    std::vector<std::pair<std::string, const char*>> scenes = {
+        {"AI", "frames 2"}, {"Local", "seconds 3"}, {"AivsAi", "frames 2"}};  // Local: after its flights
+    for (int n = 1; n <= c3d::scenes::kLevelCount; ++n) scenes.emplace_back(c3d::scenes::LevelSceneName(n), "frames 2");
+    for (const auto& [name, settle] : scenes) {
+        c3d::Game::s_player = "White";
+        engine::Engine engine;
+        c3d::scenes::RegisterAll(engine.registry());
+        // A tenth of the width to the left, in the middle of the screen: the camera goes 2 units
+        // the other way along the ground. Four units of wheel: 2 degrees narrower.
+        const Played played = PlayText(engine, "seed 3\nload " + name + "\n" + settle +
+                                                   "\ndump\ndrag 700 300 572 300 4\nwheel 4\ndump\nkey home\ndump\n");
+        ASSERT_EQ(played.code, 0) << name << ": " << played.errors;
+        ASSERT_EQ(played.dumps.size(), 3u) << name;
+        const auto before = CameraAt(played.dumps[0]);
+        const auto moved = CameraAt(played.dumps[1]);
+        const auto home = CameraAt(played.dumps[2]);
+        ASSERT_EQ(before.size(), 3u) << name;
+        const float ground = std::hypot(moved[0] - before[0], moved[2] - before[2]);
+        EXPECT_NEAR(ground, 2.0f, 1e-3f) << name << ": panned";
+        EXPECT_FLOAT_EQ(moved[1], before[1]) << name << ": at the same height";
+        EXPECT_FLOAT_EQ(FieldOfView(played.dumps[1]), FieldOfView(played.dumps[0]) - 2.0f) << name << ": zoomed";
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(home[i], before[i], 1e-4f) << name << ": Home put the camera back";
+        EXPECT_FLOAT_EQ(FieldOfView(played.dumps[2]), FieldOfView(played.dumps[0])) << name << ": and the zoom";
+    }
     c3d::Game::s_player = "White";
 }
 
