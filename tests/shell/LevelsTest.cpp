@@ -13,6 +13,7 @@
 #include "ShellFixture.h"
 #include "ai/AI.h"
 #include "ai/Evaluation.h"
+#include "comforts/Strength.h"
 #include "board/Board.h"
 #include "board/PawnGrid.h"
 #include "engine/Camera.h"
@@ -55,6 +56,15 @@ TEST(LevelFiles, EveryLevelReadsAndUnlocksTheNextOne) {
         EXPECT_FALSE(level->goal.empty());
         for (int other = 1; other < n; ++other) EXPECT_NE(GameLevels().level(other)->title, level->title) << n;
     }
+}
+
+// The small levels are puzzles (forced wins, whatever the computer's depth); from level 9 on
+// each is a game, and the computer never plays weaker than in the level before; the last
+// level plays at the strength the game against the computer has by default.
+TEST(LevelFiles, TheComputerGetsStrongerUpToTheGamesOwnStrength) {
+    for (int n = 10; n <= shell::kLevels; ++n)
+        EXPECT_GE(GameLevels().level(n)->depth, GameLevels().level(n - 1)->depth) << "level " << n;
+    EXPECT_EQ(GameLevels().level(shell::kLevels)->depth, comforts::kDefaultDepth);
 }
 
 TEST(LevelFiles, MalformedFilesNameTheLineAndWhatIsWrong) {
@@ -142,7 +152,7 @@ struct PlayedLevel {
     int number;
     std::uint64_t seed;
 };
-constexpr PlayedLevel kPlayedLevels[] = {{9, 1}, {10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 2}, {15, 8}};
+constexpr PlayedLevel kPlayedLevels[] = {{9, 1}, {10, 1}, {11, 4}, {12, 3}, {13, 5}, {14, 1}, {15, 2}};
 
 TEST(LevelWins, EveryLargeLevelIsWonAgainstTheComputer) {
     for (const PlayedLevel& p : kPlayedLevels) {
