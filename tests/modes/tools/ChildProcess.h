@@ -3,6 +3,7 @@
 // its output goes to a file, it may get a file size limit (a full disk without a small
 // filesystem), and it is waited for with a generous guard against hangs.
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +25,8 @@ namespace c3d::test {
 struct SpawnOptions {
     std::vector<std::pair<std::string, std::string>> environment;  // set in the child
     std::optional<rlim_t> fileSizeLimit;  // bytes any file it writes may reach (SIGXFSZ ignored)
+    // Runs it as this user and group (a test run by root that needs file modes to count).
+    std::optional<std::pair<uid_t, gid_t>> user;
 };
 
 struct ChildExit {
@@ -52,6 +55,11 @@ public:
                 ::signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
                 rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (options.user) {
+                if (::setgroups(0, nullptr) != 0 || ::setresgid(options.user->second, options.user->second, options.user->second) != 0 ||
+                    ::setresuid(options.user->first, options.user->first, options.user->first) != 0)
+                    ::_exit(125);
             }
             ::execv(argv[0], argv.data());
             ::_exit(127);

@@ -1,5 +1,9 @@
 // checkers-tools trials under kills, full disks, unwritable stores and a second run at once: no
 // result is lost, doubled or counted twice. Every case runs the real tool on real files.
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <random>
 #include <set>
 #include <thread>
@@ -62,6 +66,76 @@ TEST_F(TrialsIntegrityTest, AFullDiskStopsTheRunWithTheFileAndTheStoreInStep) {
         ASSERT_EQ(rest.code, 0) << rest.output;
         ExpectTheRecordIsTheSeriesPrefix(folder, 200);
     }
+}
+
+TEST_F(TrialsIntegrityTest, AResultThatCannotBeAppendedUsesNoPlaceInTheSeries) {
+    // Here only the results file meets the size limit: blank lines (which a results file may
+    // hold) fill it to just under it, while the store's log, new in every run, stays far below.
+    // Before, each failed append used the game's place up: the store counted a game the file
+    // never got, and the series ended short of lines.
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(jobs);
+        const fs::path folder = dir / (std::string("jobs-") + jobs);
+        fs::create_directories(folder);
+        WriteSeriesPrefix(folder, 10);
+        const modes::ScheduleKeys ten = modes::KeysAfter(10);
+        StoreKeys(folder, ten.deepWhite, ten.deepBlack, ten.started);
+        std::ofstream(folder / "wyniki.csv", std::ios::binary | std::ios::app) << std::string(200000, '\n');
+        SpawnOptions full;
+        full.fileSizeLimit = fs::file_size(folder / "wyniki.csv") + 70;  // four or five more lines
+        const ToolRun run = Run({"trials", "--data-dir", folder.string(), "--games", "20", "--jobs", jobs}, full);
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_EQ(CountLinesWith(run.output, "Cannot append the trial's result"), 1u) << run.output;
+        EXPECT_EQ(CountLinesWith(run.output, "could not be written"), 1u) << run.output;
+        const int recorded = static_cast<int>(Results(folder).size());
+        EXPECT_GE(recorded, 14);
+        EXPECT_LE(recorded, 15);
+        ExpectTheRecordIsTheSeriesPrefix(folder, recorded);
+
+        const ToolRun rest = Run({"trials", "--data-dir", folder.string(), "--games", std::to_string(30 - recorded)});
+        ASSERT_EQ(rest.code, 0) << rest.output;
+        EXPECT_EQ(rest.output.find("settings store counted"), std::string::npos) << "nothing to repair: " << rest.output;
+        ExpectTheRecordIsTheSeriesPrefix(folder, 30);
+    }
+}
+
+// Whether `user` may write in `folder` (every folder above it must let it through).
+bool UserCanWrite(const fs::path& folder, std::pair<uid_t, gid_t> user) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(user.second, user.second, user.second) != 0 ||
+            ::setresuid(user.first, user.first, user.first) != 0)
+            ::_exit(1);
+        ::_exit(::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(TrialsIntegrityTest, AReadOnlyStoreStopsTheRunBeforeAnyGame) {
+    // A store file that opens but takes no write. Before, the run exited 0 and appended games
+    // that nothing counted. File modes do not bind root: as root, the tool runs as "nobody".
+    ASSERT_EQ(Run({"trials", "--data-dir", dir.string(), "--games", "5", "--seed", "1"}).code, 0);
+    SpawnOptions options;
+    if (::geteuid() == 0) options.user = std::pair<uid_t, gid_t>{65534, 65534};
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(dir / "wyniki.csv", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(dir / "checkers3d.lock", fs::status(dir / "wyniki.csv").permissions());
+    fs::permissions(dir / "settings.sqlite3", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (options.user && !UserCanWrite(dir, *options.user)) GTEST_SKIP() << "\"nobody\" cannot reach " << dir;
+    const std::string before = Read(dir / "wyniki.csv");
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        const ToolRun run = Run({"trials", "--data-dir", dir.string(), "--games", "3", "--jobs", jobs}, options);
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_EQ(CountLinesWith(run.output, "settings.sqlite3\": attempt to write a readonly database"), 1u)
+            << run.output;
+        EXPECT_NE(run.output.find("5 of 625 games are recorded"), std::string::npos) << run.output;
+        EXPECT_EQ(Read(dir / "wyniki.csv"), before) << "no game without its place in the schedule";
+    }
+    ExpectTheRecordIsTheSeriesPrefix(dir, 5);
 }
 
 // --- two runs on one folder ----------------------------------------------------------------
