@@ -1,6 +1,8 @@
 // checkers-matchmaker: lists, opens and closes the rooms in which games find each other
 // (docs/matchmaker.md). Rooms live in memory, or in Redis with --redis so that several
 // instances behind a load balancer share one room list. SIGINT or SIGTERM stops it.
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -26,6 +28,20 @@ void WriteLine(const std::string& line) {
     std::fflush(stdout);
 }
 
+// A number option must be finite: "nan" compares false with both bounds of a range check.
+CLI::Validator FiniteNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+                return "not a finite number";
+            return {};
+        },
+        "NUMBER");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +64,7 @@ int main(int argc, char** argv) {
     app.add_option("--room-ttl", ttl, "Seconds a room lives after its host's last keep-alive")
         ->check(CLI::Range(1, 86400));
     app.add_option("--rate-limit", rate, "Requests a second allowed per client address (0: no limit)")
+        ->check(FiniteNumber())
         ->check(CLI::Range(0.0, 1e9));
     app.add_option("--threads", threads, "Worker threads")->check(CLI::Range(1, 1024));
     app.add_option("--max-rooms", maxRooms, "Open rooms at most")->check(CLI::Range(1, 10'000'000));

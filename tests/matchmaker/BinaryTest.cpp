@@ -33,6 +33,8 @@ TEST(MatchmakerBinary, BadOptionsExit2AndHelpExits0) {
         {{"--bogus"}, 2, "--bogus"},
         {{"--redis", "nohost"}, 2, "not HOST:PORT"},
         {{"--room-ttl", "0"}, 2, "--room-ttl"},
+        {{"--rate-limit", "nan"}, 2, "--rate-limit"},
+        {{"--rate-limit", "inf"}, 2, "--rate-limit"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv = {MATCHMAKER_BINARY};
@@ -51,9 +53,11 @@ TEST(MatchmakerBinary, LogsALinePerRequestAndStopsCleanlyOnSigterm) {
     const int port = StartMatchmaker(p);
     ASSERT_NE(port, 0) << p.Output();
     httplib::Client client("127.0.0.1", port);
+    // A request's line is written after its answer is sent, so the line of one request may
+    // follow the next request's: each line is waited for before the next request.
     ASSERT_TRUE(client.Get("/healthz"));
-    ASSERT_TRUE(client.Get("/nowhere"));
     EXPECT_TRUE(p.WaitFor("127.0.0.1 GET /healthz 200", 30.0)) << p.Output();
+    ASSERT_TRUE(client.Get("/nowhere"));
     EXPECT_TRUE(p.WaitFor("127.0.0.1 GET /nowhere 404", 30.0)) << p.Output();
     p.Signal(SIGTERM);
     EXPECT_EQ(p.Wait(30.0), 0);
