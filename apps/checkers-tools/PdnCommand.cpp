@@ -1,8 +1,6 @@
 // checkers-tools pdn FILE: replays the games of a PDN file on this game's rules and prints every
 // move with the position text after it.
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -10,12 +8,14 @@
 #include "ai/PositionText.h"
 #include "comforts/Pdn.h"
 #include "comforts/PdnReplay.h"
+#include "engine/QuotedText.h"
+#include "engine/RegularFileText.h"
 
 namespace c3d::tools {
 namespace {
 
 // Far beyond any collection of games; keeps a wrong file from filling the memory.
-constexpr std::streamoff kMaxFileBytes = 64 * 1024 * 1024;
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 
 struct PdnOptions {
     std::string file;
@@ -27,13 +27,9 @@ struct PdnOptions {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) fail("cannot read \"" + path + "\"");
-    if (in.tellg() > kMaxFileBytes) fail("\"" + path + "\" is larger than 64 MiB; it is not a PDN file");
-    in.seekg(0);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) fail("cannot read \"" + path + "\"");
-    return text;
+    engine::RegularFileText read = engine::ReadRegularFile(path, kMaxFileBytes, "a PDN file");
+    if (!read.text) fail(read.error);
+    return std::move(*read.text);
 }
 
 }  // namespace
@@ -46,12 +42,14 @@ void addPdnCommand(CLI::App& app) {
     command->callback([options] {
         const std::string text = ReadFile(options->file);
         const comforts::PdnFile file = comforts::ParsePdn(text);
-        if (file.error) fail(file.error->Format(options->file));
+        // The file's name as given, escaped (it named a file that opened, so it is not long).
+        const std::string name = engine::Printable(options->file, 4096);
+        if (file.error) fail(file.error->Format(name));
         // Every game is checked before anything is printed, so a bad file prints only its error.
         std::vector<comforts::ReplayedGame> games;
         for (const comforts::PdnGame& game : file.games) {
             comforts::PdnReplay replay = comforts::ReplayPdnGame(game);
-            if (!replay.game) fail(replay.error->Format(options->file));
+            if (!replay.game) fail(replay.error->Format(name));
             games.push_back(std::move(*replay.game));
         }
         for (std::size_t g = 0; g < games.size(); ++g) {

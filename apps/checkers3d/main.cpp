@@ -52,7 +52,7 @@ std::optional<int> ReadScript(const std::string& path, c3d::headless::ScriptResu
         parsed = c3d::headless::ParseScript(std::cin, "-");
     } else {
         std::ifstream file(path);
-        if (!file) return Fail("--script: cannot read '" + path + "'", 2);
+        if (!file) return Fail("--script: cannot read " + engine::Quoted(path, 4096, '\''), 2);
         parsed = c3d::headless::ParseScript(file, path);
     }
     if (!parsed.script) {
@@ -71,7 +71,7 @@ c3d::headless::ScreenshotFunction ScreenshotWriter() {
         if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (c3d::desktop::RenderScreenshot(engine, path, engine.screen().width, engine.screen().height))
             return true;
-        error = "screenshot: cannot write '" + path + "' (the error line above says why)";
+        error = "screenshot: cannot write " + engine::Quoted(path, 4096, '\'') + " (the error line above says why)";
         return false;
     };
 #else
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = o.dataDir.value_or(engine::defaultDataFolder());
     if (const engine::FileResult made = engine::createDataFolder(dataDir); !made)
-        engine::Log::Error("data folder " + dataDir.string() + ": " + made.error);
+        engine::Log::Error("data folder " + engine::QuotedPath(dataDir) + ": " + made.error);
     // One writer per data folder (held until the process ends). A second game on the same
     // folder still runs, with the settings it finds, and keeps its changes to itself.
     engine::DataFolderLockAttempt folderLock = engine::DataFolderLock::Acquire(dataDir, "checkers3d");
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     if (!o.scene.empty()) {
         const auto found = c3d::headless::ResolveScene(engine.registry(), o.scene);
         if (!found)
-            return Fail("--scene " + o.scene + ": no such scene (registered: " +
+            return Fail("--scene " + engine::Quoted(o.scene, engine::kQuotedLimit, '\'') + ": no such scene (registered: " +
                             RegisteredScenes(engine.registry()) + ")", 2);
         slot = *found;
     }

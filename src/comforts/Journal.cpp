@@ -7,6 +7,7 @@
 #include "comforts/MoveReplay.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/QuotedText.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SettingsStore.h"
 
@@ -112,7 +113,7 @@ LoadedJournal ParseJournal(std::string_view text) {
         } else if (key == "end") {
             end = value;
         } else {
-            return Bad(where + "unknown entry '" + key + "'");
+            return Bad(where + "unknown entry " + engine::Quoted(key, engine::kQuotedLimit, '\''));
         }
     }
     if (!haveSlot || !haveScene || !haveStart) return Bad("it lacks its slot, scene or start");

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "comforts/SquareNumbers.h"
+#include "engine/QuotedText.h"
 
 namespace c3d::comforts {
 
@@ -17,12 +18,14 @@ std::string FormatMove(const MoveText& move) {
 
 ParsedMove ParseMove(std::string_view text) {
     auto fail = [&](std::string why) { return ParsedMove{std::nullopt, std::move(why)}; };
+    // The text comes from a file (a PDN game, a journal): repeated short and escaped.
+    const std::string shown = engine::Quoted(text, engine::kQuotedLimit, '\'');
     MoveText move;
     std::size_t i = 0;
     char separator = 0;
     for (;;) {
         if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i])))
-            return fail("'" + std::string(text) + "' is not a move (squares joined by - or x)");
+            return fail(shown + " is not a move (squares joined by - or x)");
         int n = 0;
         std::size_t digits = 0;
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
@@ -36,13 +39,13 @@ ParsedMove ParseMove(std::string_view text) {
         if (i == text.size()) break;
         const char s = text[i++];
         if (s != '-' && s != 'x')
-            return fail("'" + std::string(text) + "' is not a move (squares joined by - or x)");
-        if (separator && s != separator) return fail("'" + std::string(text) + "' mixes - and x");
+            return fail(shown + " is not a move (squares joined by - or x)");
+        if (separator && s != separator) return fail(shown + " mixes - and x");
         separator = s;
     }
-    if (move.squares.size() < 2) return fail("'" + std::string(text) + "' names only one square");
+    if (move.squares.size() < 2) return fail(shown + " names only one square");
     if (separator == '-' && move.squares.size() != 2)
-        return fail("'" + std::string(text) + "': a step goes from one square to the next");
+        return fail(shown + ": a step goes from one square to the next");
     move.capture = separator == 'x';
     return ParsedMove{std::move(move), {}};
 }

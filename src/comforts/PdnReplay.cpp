@@ -1,5 +1,7 @@
 #include "comforts/PdnReplay.h"
 
+#include "engine/QuotedText.h"
+
 namespace c3d::comforts {
 
 SetupOrError BoardSetupOf(const PdnGame& game) {
@@ -7,7 +9,7 @@ SetupOrError BoardSetupOf(const PdnGame& game) {
         const std::string& v = type->value;
         const bool checkers = v == "21" || v.rfind("21,", 0) == 0;
         if (!checkers)
-            return {std::nullopt, PdnError{type->valueAt, "bad tag: GameType \"" + v + "\" is not 8 x 8 checkers (21)"}};
+            return {std::nullopt, PdnError{type->valueAt, "bad tag: GameType " + engine::Quoted(v) + " is not 8 x 8 checkers (21)"}};
     }
     const PdnTag* fen = game.Tag("FEN");
     if (!fen) return {StartSetup(ai::Side::Black), std::nullopt};

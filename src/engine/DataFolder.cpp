@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/QuotedText.h"
+
 namespace engine {
 namespace {
 
@@ -57,9 +59,9 @@ FileResult createDataFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec)
-        return FileResult::failure("cannot create \"" + folder.string() + "\": " + ec.message());
+        return FileResult::failure("cannot create " + QuotedPath(folder) + ": " + ec.message());
     if (!std::filesystem::is_directory(folder, ec))
-        return FileResult::failure("\"" + folder.string() + "\" exists but is not a folder");
+        return FileResult::failure(QuotedPath(folder) + " exists but is not a folder");
     return FileResult::success();
 }
 

@@ -1,18 +1,13 @@
 #include "modes/ResultsFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <limits>
 #include <system_error>
 
 #include "engine/Files.h"
 #include "engine/QuotedText.h"
+#include "engine/RegularFileText.h"
 
 namespace c3d::modes {
 
@@ -53,37 +48,8 @@ engine::FileResult AppendResult(const engine::Files& files, const GameResult& re
 }
 
 FileText ReadResultsFile(const std::filesystem::path& path, std::uintmax_t limit) {
-    const std::string name = engine::QuotedPath(path);
-    const auto cannot = [&](const std::string& why) { return FileText{std::nullopt, "cannot read " + name + ": " + why}; };
-    // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused below.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return cannot(std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return cannot(std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return {std::nullopt, name + " is a folder, not a results file"};
-    if (!S_ISREG(info.st_mode))
-        return {std::nullopt, name + " is not a regular file (a device, pipe or socket)"};
-    if (static_cast<std::uintmax_t>(info.st_size) > limit)
-        return {std::nullopt, name + " is larger than " + std::to_string(limit >> 20) +
-                                  " MiB: not a results file"};
-    std::string text;
-    char buffer[65536];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return cannot(std::strerror(errno));
-        if (n == 0) break;
-        // The size can grow while reading, and files like those in /proc claim 0 bytes.
-        if (text.size() + static_cast<std::size_t>(n) > limit)
-            return {std::nullopt, name + " is larger than " + std::to_string(limit >> 20) +
-                                      " MiB: not a results file"};
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return {std::move(text), {}};
+    engine::RegularFileText read = engine::ReadRegularFile(path, limit, "a results file");
+    return {std::move(read.text), std::move(read.error)};
 }
 
 namespace {

@@ -67,7 +67,7 @@ const CliCase kCliCases[] = {
     {"a script that cannot be read", "--script /nonexistent/s.txt", "", 2, "cannot read '/nonexistent/s.txt'"},
     {"a malformed script line names the line", "--script -", "printf 'frames 1\\njump\\n' |", 2,
      "-:2: unknown command 'jump'"},
-    {"an unknown scene", "--headless --scene NoSuchScene", "", 2, "--scene NoSuchScene: no such scene"},
+    {"an unknown scene", "--headless --scene NoSuchScene", "", 2, "--scene 'NoSuchScene': no such scene"},
     {"no display: one line, exit 1", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", 1, "checkers3d: "},
     {"help names the scenes there are", "--help", "", 0, "Scenes (--scene): 0 MainManu, 1 Local, 2 AI"},
     {"a window size that is no size", "--headless --window 800", "", 2, "'800' is not WIDTHxHEIGHT"},

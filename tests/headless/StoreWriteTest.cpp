@@ -1,6 +1,7 @@
-// Settings writes of a script and numbers of the command line: a value that was not stored
-// fails the script, a number that is not finite is refused, and a game on a data folder that
-// another program holds still runs, with read-only settings, and says so once.
+// Settings writes of a script and values of the command line: a value that was not stored
+// fails the script, a number that is not finite is refused, a value repeated in a message is
+// short and escaped, and a game on a data folder that another program holds still runs, with
+// read-only settings, and says so once.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -95,6 +96,32 @@ TEST_F(GameDataFolder, ANumberThatIsNotFiniteIsRefused) {
         EXPECT_NE(o.output.find("--frame-time"), std::string::npos) << o.output;
     }
     EXPECT_EQ(Game("--headless --frames 1 --frame-time 0.02" + DataDir()).code, 0);
+}
+
+TEST_F(GameDataFolder, CommandLineValuesAreRepeatedShortAndEscaped) {
+    // Before, an unknown --scene came back whole and raw: 100 KB of it, or an escape sequence
+    // that clears the terminal.
+    const std::string huge(100000, 'x');
+    const std::string escape = "\"$(printf 'a\\033[2Jb')\"";  // the shell makes the ESC byte
+    struct Case {
+        std::string_view why;
+        std::string arguments;
+        std::string_view shows;
+    };
+    const Case cases[] = {
+        {"a huge scene name", "--headless --scene " + huge, "(100000 bytes): no such scene"},
+        {"an escape sequence in a scene name", "--headless --scene " + escape, "--scene 'a\\x1b[2Jb': no such scene"},
+        {"a huge window size", "--headless --window " + huge, "(100000 bytes) is not WIDTHxHEIGHT"},
+        {"a huge unknown option", "--headless --bogus" + huge, "(100007 bytes)"},
+        {"a script whose name holds an escape", "--script /none/" + escape, "cannot read '/none/a\\x1b[2Jb'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Game(c.arguments + DataDir());
+        EXPECT_EQ(o.code, 2) << c.why;
+        EXPECT_LT(o.output.size(), 2000u) << c.why << ": " << o.output.substr(0, 600);
+        EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << c.why << ": " << o.output.substr(0, 600);
+        EXPECT_NE(o.output.find(c.shows), std::string::npos) << c.why << ": " << o.output.substr(0, 600);
+    }
 }
 
 TEST_F(GameDataFolder, ASecondProgramOnTheFolderRunsWithReadOnlySettingsAndSaysSoOnce) {

@@ -55,6 +55,27 @@ TEST_F(ToolInputTest, ChartRefusesInputsItCannotUseAndOutputsItCannotWrite) {
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
 }
 
+TEST_F(ToolInputTest, PdnRefusesWhatIsNoFileBeforeReadingIt) {
+    // Before, "pdn /dev/zero" read until the memory ran out.
+    fs::create_directories(dir / "folder");
+    struct Case {
+        std::string_view why;
+        std::string file;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"a device", "/dev/zero", "\"/dev/zero\" is not a regular file"},
+        {"a folder", (dir / "folder").string(), "is a folder, not a PDN file"},
+        {"a file that cannot be read", "/proc/self/mem", "cannot read \"/proc/self/mem\""},
+        {"a missing file", (dir / "none.pdn").string(), "No such file"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Run({"pdn", c.file});
+        EXPECT_EQ(run.code, 2) << c.why << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.why << ": " << run.output;
+    }
+}
+
 TEST_F(ToolInputTest, SeedsAreWholeNumbersWithoutWrapAround) {
     const std::string start = "bbbbbbbbbbbb........wwwwwwwwwwww";
     struct Case {
@@ -87,6 +108,10 @@ TEST_F(ToolInputTest, MessagesRepeatOutsideInputShortAndEscaped) {
     // A results file with a 1 MB field holding an escape sequence.
     std::ofstream(dir / "bad.csv", std::ios::binary)
         << modes::HeaderLine() << ";3;3;1;0;" << std::string(1 << 20, '7') << "\x1b[31m;0\n";
+    // A PDN game whose second move is 1 MB of letters and an escape sequence, and one whose tag
+    // holds one.
+    std::ofstream(dir / "bad.pdn", std::ios::binary) << "1. 11-15 " << std::string(1 << 20, 'z') << "\x1b[2J 2. 22-18 *\n";
+    std::ofstream(dir / "tag.pdn", std::ios::binary) << "[GameType \"20\x1b[2J\"]\n1. 11-15 *\n";
 
     struct Case {
         std::string_view why;
@@ -98,6 +123,8 @@ TEST_F(ToolInputTest, MessagesRepeatOutsideInputShortAndEscaped) {
         {"an escape sequence in a value", {"trials", "--data-dir", (dir / "d").string(), "--games", escape}, "\\x1b[2J\\n"},
         {"a huge field of a results file", {"chart", (dir / "bad.csv").string(), "--out", (dir / "b.png").string()},
          "bad.csv:2: MOVES WHITE is \"7777"},
+        {"a huge move of a PDN file", {"pdn", (dir / "bad.pdn").string()}, "bad.pdn:1:10: 'zzzz"},
+        {"an escape sequence in a PDN tag", {"pdn", (dir / "tag.pdn").string()}, "GameType \"20\\x1b[2J\" is not"},
     };
     for (const Case& c : cases) {
         const ToolRun run = Run(c.arguments);
