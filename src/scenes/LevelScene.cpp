@@ -63,6 +63,22 @@ protected:
     }
 };
 
+// The level's clock stands still while the game's exit panel (its "Menu") shows, and for good
+// once the game has ended.
+class ClockPause final : public engine::Component {
+public:
+    shell::Timeout* timeout = nullptr;
+    engine::GameObject* exitPanel = nullptr;
+    bool ended = false;
+
+protected:
+    void update() override {
+        if (!timeout || ended) return;
+        const bool paused = exitPanel && exitPanel->activeInHierarchy();
+        if (timeout->enabled() == paused) timeout->setEnabled(!paused);
+    }
+};
+
 }  // namespace
 
 std::string LevelSceneName(int number) { return "Level" + std::to_string(number); }
@@ -103,7 +119,7 @@ void BuildLevelScene(engine::Scene& scene, int number, const shell::LevelDefinit
 
     if (!level.timeLimit) return;
     // The countdown: the time left under the goal; "Time is up" over the board when it runs out,
-    // unless the game has ended first.
+    // unless the game has ended first. It stops while the exit panel shows.
     engine::GameObject& clock = shellparts::Card(scene, "LevelClock", {0.012f, 0.43f, 0.215f, 0.09f}, "Time left",
                                                  nullptr, 11);
     clock.GetComponent<engine::Panel>()->raycastTarget = false;
@@ -130,7 +146,13 @@ void BuildLevelScene(engine::Scene& scene, int number, const shell::LevelDefinit
     timeout.time = *level.timeLimit;
     timeout.TimeoutPanel = &panel;
     timeout.TimeOutText = &left;
-    board.onVictoryDeclared.push_back([&timeout] { timeout.setEnabled(false); });
+    auto& pause = clock.AddComponent<ClockPause>();
+    pause.timeout = &timeout;
+    pause.exitPanel = scene.FindIncludingInactive("ExitPanel");
+    board.onVictoryDeclared.push_back([&timeout, &pause] {
+        pause.ended = true;
+        timeout.setEnabled(false);
+    });
 }
 
 }  // namespace c3d::scenes

@@ -281,6 +281,21 @@ TEST_F(LevelScene, TheCountdownEndsTheLevelUnlessTheGameEndedFirst) {
     EXPECT_FALSE(Shown("TimeoutPanel")) << "the clock ran on after the level was won";
 }
 
+TEST_F(LevelScene, TheCountdownStandsStillWhileTheGamesMenuShows) {
+    Load(levelSlot(10));  // three minutes
+    Frames(1);
+    TapWidget("OpenGameMenu");
+    ASSERT_TRUE(Shown("ExitPanel"));
+    Advance(30.0);
+    EXPECT_EQ(Widget<engine::Text>("TimeOutText")->text, "03 : 00") << "the clock ran behind the menu";
+    TapWidget("ExitNo");
+    Advance(60.0);
+    EXPECT_EQ(Widget<engine::Text>("TimeOutText")->text, "02 : 00");
+    Key("escape");
+    Advance(130.0);  // more than the two minutes left
+    EXPECT_FALSE(Shown("TimeoutPanel")) << "time ran out behind the back key's panel";
+}
+
 TEST(LevelCatalogTest, ADamagedFileClosesOnlyItsLevelAndTheMenuSaysSo) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("c3d-levels-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "levels");
