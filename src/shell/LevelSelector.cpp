@@ -1,12 +1,16 @@
 #include "shell/LevelSelector.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 #include "shell/StoreKeys.h"
 
 namespace c3d::shell {
 
-int LevelSelector::LevelReached() const { return engine().settings().GetInt(keys::kLevelReached, 1); }
+// The first level is always open: a stored counter below 1 (which the game never writes) must
+// not lock every level, and the statistics page counts it as 1 too.
+int LevelSelector::LevelReached() const { return std::max(1, engine().settings().GetInt(keys::kLevelReached, 1)); }
 
 void LevelSelector::start() {
     const int reached = LevelReached();

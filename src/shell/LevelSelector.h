@@ -1,8 +1,8 @@
 #pragma once
 // The challenge-level page's buttons: at the first frame of its scene, button i + 1 stops taking
-// presses when the stored "levelReached" (1 when absent) is below i + 1, and is marked as locked;
-// buttons 1 to levelReached stay as the scene made them. The page reads the counter once: a
-// level won since shows on the page the next time its scene loads.
+// presses when the stored "levelReached" (1 when absent or below 1) is below i + 1, and is
+// marked as locked; buttons 1 to levelReached stay as the scene made them. The page reads the
+// counter once: a level won since shows on the page the next time its scene loads.
 #include <string>
 #include <vector>
 

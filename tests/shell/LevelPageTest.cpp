@@ -31,7 +31,7 @@ TEST_F(LevelPage, ButtonsUpToTheReachedLevelTakePressesAndTheRestLookLocked) {
     const struct {
         std::optional<int> reached;
         int open;
-    } cases[] = {{std::nullopt, 1}, {1, 1}, {7, 7}, {15, 15}, {40, 15}, {0, 0}};
+    } cases[] = {{std::nullopt, 1}, {1, 1}, {7, 7}, {15, 15}, {40, 15}, {0, 1}, {-3, 1}};  // level 1 always open
     for (const auto& c : cases) {
         OpenPage(c.reached);
         for (int level = 1; level <= kLevelCount; ++level) {
