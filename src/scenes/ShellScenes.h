@@ -18,6 +18,11 @@
 // "InpPlayer1T2", "StartTwo" (two players), each with a "Back…" button; on the level page
 // "Level1" … "Level15" and "LevelsBack"; "Slider" and "Mute".
 //
+// A new scene: give it the exit panel (shellparts::ExitPanel, ExitKind::Play for a game,
+// ExitKind::Screen for a menu screen), so that the back key shows "Main menu" and "Quit"; a
+// scene without one still leaves for the main menu at the back key (shell/BackKey.h). The test
+// Navigation.BackKeyLeadsToTheMainMenuFromEveryScene walks every registered slot.
+//
 // Free room for other screens' parts: the two-player panel keeps the right half of the screen
 // clear for 3D side-choice men; each game panel's card has a free row below its names
 // (y 0.50–0.58) for a choice such as the computer's strength.
