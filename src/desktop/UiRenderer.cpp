@@ -27,6 +27,28 @@ ImU32 toU32(glm::vec4 c, float alpha = 1.0f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
 }
 
+// The lines of `text`, each centred across the box at `min` of `size`, the block centred
+// upright, in `font` at `points` and `color`; `shadow` (when not 0) drawn one pixel below right.
+void DrawCentredLines(ImDrawList* dl, ImFont* font, float points, const std::string& text, ImVec2 min, ImVec2 size,
+                      ImU32 color, ImU32 shadow = 0) {
+    std::vector<std::string> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find('\n', from);
+        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    const float lineHeight = font->CalcTextSizeA(points, FLT_MAX, 0.0f, "Ag").y;
+    float y = min.y + (size.y - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+    for (const std::string& line : lines) {
+        const float width = font->CalcTextSizeA(points, FLT_MAX, 0.0f, line.c_str()).x;
+        const ImVec2 at(std::round(min.x + (size.x - width) * 0.5f), std::round(y));
+        if (shadow) dl->AddText(font, points, ImVec2(at.x + 1.0f, at.y + 1.0f), shadow, line.c_str());
+        dl->AddText(font, points, at, color, line.c_str());
+        y += lineHeight;
+    }
+}
+
 void applyTheme() {
     ImGuiStyle& s = ImGui::GetStyle();
     ImGui::StyleColorsDark(&s);
@@ -203,6 +225,11 @@ void UiRenderer::drawWidget(engine::Widget& w, engine::Widget* top) {
             tp *= std::max(0.6f, size.x / ts.x);
             ts = font->CalcTextSizeA(tp, FLT_MAX, 0.0f, text->text.c_str());
         }
+        if (text->align == engine::TextAlign::Center && text->text.find('\n') != std::string::npos) {
+            DrawCentredLines(dl, font, tp, text->text, min, size, toU32(text->color, alpha),
+                             toU32({0, 0, 0, 0.45f}, alpha * text->color.a));
+            return;
+        }
         float x = min.x;
         if (text->align == engine::TextAlign::Center) x = min.x + (size.x - ts.x) * 0.5f;
         if (text->align == engine::TextAlign::Right) x = max.x - ts.x;
@@ -237,7 +264,14 @@ void UiRenderer::drawWidget(engine::Widget& w, engine::Widget* top) {
     auto queue = [&](std::function<void()> f) { actions_.push_back({target, id, std::move(f)}); };
 
     if (auto* button = dynamic_cast<engine::Button*>(&w)) {
-        if (ImGui::Button((button->label + "##b").c_str(), size)) queue([button] { button->Click(); });
+        // ImGui writes the lines of a label flush left under each other; a label of several
+        // lines (a level button's number and title) is drawn here, each line centred.
+        const bool lines = button->label.find('\n') != std::string::npos;
+        if (ImGui::Button(((lines ? std::string() : button->label) + "##b").c_str(), size))
+            queue([button] { button->Click(); });
+        if (lines)
+            DrawCentredLines(ImGui::GetWindowDrawList(), ImGui::GetFont(), ImGui::GetFontSize(), button->label, min,
+                             size, ImGui::GetColorU32(ImGuiCol_Text));
     } else if (auto* slider = dynamic_cast<engine::Slider*>(&w)) {
         ImGui::SetNextItemWidth(size.x);
         // ImGui writes "label: value" in the middle of the track, where the grab covers it at
