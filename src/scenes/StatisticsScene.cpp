@@ -34,6 +34,19 @@ protected:
     }
 };
 
+// The video advert's button shows only while adverts are on (the settings, --no-adverts).
+class WhileAdvertsOn final : public engine::Component {
+public:
+    engine::GameObject* target = nullptr;
+
+protected:
+    void lateUpdate() override {
+        const shell::AdManager* ads = shell::AdManager::Instance;
+        const bool on = ads && ads->AdvertsOn();
+        if (target && target->activeSelf() != on) target->SetActive(on);
+    }
+};
+
 // "Challenge levels open": the stored counter, as the level page reads it.
 class LevelsOpen final : public engine::Component {
 public:
@@ -78,8 +91,9 @@ void BuildStatisticsScene(engine::Scene& scene) {
 
     const float by = card.y + card.h - 0.20f;
     MenuButton(scene, "ResetStatistics", {x, by, 0.22f, 0.065f}, "Reset statistics", [&panels] { panels.ModePanel1(); }, &main);
-    MenuButton(scene, "WatchVideo", {x + 0.24f, by, 0.22f, 0.065f}, "Watch a video advert",
-               [] { if (shell::AdManager* ads = shell::AdManager::Instance) ads->ShowReward(); }, &main);
+    engine::Button& video = MenuButton(scene, "WatchVideo", {x + 0.24f, by, 0.22f, 0.065f}, "Watch a video advert",
+                                       [] { if (shell::AdManager* ads = shell::AdManager::Instance) ads->ShowReward(); }, &main);
+    controllers.AddComponent<WhileAdvertsOn>().target = &video.gameObject();
     MenuButton(scene, "StatisticsBack", {x, by + 0.09f, 0.16f, 0.065f}, "Back", [&nav] { nav.MainScence(); }, &main);
 
     // The confirmation that replaces the page before a reset.

@@ -141,7 +141,17 @@ TEST_F(Adverts, OffBySettingOrCommandLineNothingShows) {
         for (const char* view : {"AdBanner", "AdInterstitial", "AdVideo", "AdRectangle"})
             EXPECT_FALSE(Shown(view)) << view << (bySetting ? " (setting)" : " (command line)");
         EXPECT_FALSE(log->contains("intertetial"));
+        Load(kStatistics);
+        Frames(2);
+        EXPECT_FALSE(Shown("WatchVideo")) << "a video button that can show nothing";
+        EXPECT_FALSE(Shown("AdRectangle"));
     }
+    store().SetInt(shell::keys::kAdverts, 1);
+    options.adverts = true;
+    MakeEngine();
+    Load(kStatistics);
+    Frames(2);
+    EXPECT_TRUE(Shown("WatchVideo"));
 }
 
 TEST_F(Adverts, TurningAdvertsOffClosesWhatShows) {
