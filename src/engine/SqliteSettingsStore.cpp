@@ -542,11 +542,14 @@ bool SqliteSettingsStore::HasKey(std::string_view key) const {
 }
 
 WriteResult SqliteSettingsStore::writeFailure(std::string_view what, std::string_view keys,
-                                              int rc) {
+                                              int rc, int callErrno) {
     std::string why = errorText(db_, rc);
-    // SQLite's "disk I/O error" hides whether the disk is full or the file too large.
-    if (const int err = sqlite3_system_errno(db_); err != 0 && (rc & 0xff) != SQLITE_BUSY)
-        why += " (" + std::string(std::strerror(err)) + ")";
+    // SQLite's "disk I/O error" hides whether the disk is full or the file too large. For a
+    // failed write SQLite often keeps no errno (a file size limit: EFBIG), but it returns at
+    // once after the write, so the errno of the call is still that write's.
+    int err = sqlite3_system_errno(db_);
+    if (err == 0 && rc == SQLITE_IOERR_WRITE) err = callErrno;
+    if (err != 0 && (rc & 0xff) != SQLITE_BUSY) why += " (" + std::string(std::strerror(err)) + ")";
     return WriteResult::failure("cannot " + std::string(what) + " " + std::string(keys) + " in " +
                                 quoted(path_) + ": " + why);
 }
@@ -555,9 +558,11 @@ WriteResult SqliteSettingsStore::runWrite(sqlite3_stmt* statement, std::string_v
                                           std::string_view key) {
     // In autocommit mode the single statement is its own transaction: committed (and in the
     // WAL) when sqlite3_step returns SQLITE_DONE.
+    errno = 0;
     const int rc = sqlite3_step(statement);
+    const int callErrno = errno;
     if (rc == SQLITE_DONE) return WriteResult::success();
-    WriteResult failed = writeFailure(what, Quoted(key), rc);
+    WriteResult failed = writeFailure(what, Quoted(key), rc, callErrno);
     Log::Error("Settings: " + failed.error);
     return failed;
 }
@@ -582,20 +587,23 @@ WriteResult SqliteSettingsStore::SetInts(std::initializer_list<IntSetting> value
     for (const IntSetting& v : values) keys += (keys.empty() ? "" : ", ") + Quoted(v.key);
     // IMMEDIATE takes the write lock up front (waiting out another writer), so the batch
     // cannot fail half-way for a lock; any failure rolls the whole batch back.
+    errno = 0;
     if (const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         rc != SQLITE_OK)
-        return writeFailure("save", keys, rc);
+        return writeFailure("save", keys, rc, errno);
     for (const IntSetting& v : values) {
         ResetOnExit reset{statements_->upsert};
         bindInt(v.key, v.value);
+        errno = 0;
         if (const int rc = sqlite3_step(statements_->upsert); rc != SQLITE_DONE) {
-            WriteResult failed = writeFailure("save", keys, rc);
+            WriteResult failed = writeFailure("save", keys, rc, errno);
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return failed;
         }
     }
+    errno = 0;
     if (const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-        WriteResult failed = writeFailure("save", keys, rc);
+        WriteResult failed = writeFailure("save", keys, rc, errno);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return failed;
     }
@@ -638,9 +646,11 @@ WriteResult SqliteSettingsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* s = statements_->removeAll;
     ResetOnExit reset{s};
+    errno = 0;
     const int rc = sqlite3_step(s);
+    const int callErrno = errno;
     if (rc == SQLITE_DONE) return WriteResult::success();
-    WriteResult failed = writeFailure("delete", "every key", rc);
+    WriteResult failed = writeFailure("delete", "every key", rc, callErrno);
     Log::Error("Settings: " + failed.error);
     return failed;
 }

@@ -84,8 +84,9 @@ private:
 
     // Runs `statement` (already bound) to completion; on failure logs and returns why.
     WriteResult runWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key);
-    // "cannot <what> <keys> in "<file>": <SQLite's reason>" (not logged).
-    WriteResult writeFailure(std::string_view what, std::string_view keys, int rc);
+    // "cannot <what> <keys> in "<file>": <SQLite's reason> (<the system's>)" (not logged);
+    // `callErrno` is errno right after the failed call (reset to 0 before it).
+    WriteResult writeFailure(std::string_view what, std::string_view keys, int rc, int callErrno);
     // Binds one upsert of an integer (the statement is reset by the caller).
     void bindInt(std::string_view key, int value);
 

@@ -163,6 +163,7 @@ TEST_F(GameDataFolder, AWriteTheDiskCannotTakeFailsTheScript) {
     EXPECT_EQ(o.code, 1) << o.output.substr(0, 500);
     EXPECT_NE(o.output.find("set-string: 'big' was not stored: cannot save \"big\""), std::string::npos)
         << o.output.substr(0, 500);
+    EXPECT_NE(o.output.find("disk I/O error (File too large)"), std::string::npos) << o.output.substr(0, 500);
 }
 
 #endif

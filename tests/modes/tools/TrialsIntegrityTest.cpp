@@ -53,9 +53,9 @@ TEST_F(TrialsIntegrityTest, AFullDiskStopsTheRunWithTheFileAndTheStoreInStep) {
                                  "--jobs", jobs},
                                 full);
         EXPECT_EQ(run.code, 1) << run.output;
-        const std::size_t reasons = CountLinesWith(run.output, "I/O error") + CountLinesWith(run.output, "disk is full") +
-                                    CountLinesWith(run.output, "File too large");
-        EXPECT_EQ(reasons, 1u) << "the reason once, not once per game: " << run.output;
+        // The store's log meets the limit first (a page per game against a line per game).
+        EXPECT_EQ(CountLinesWith(run.output, "File too large"), 1u) << "the reason once, not once per game: " << run.output;
+        EXPECT_EQ(CountLinesWith(run.output, "settings.sqlite3\": disk I/O error (File too large)"), 1u) << run.output;
         const int recorded = static_cast<int>(Results(folder).size());
         EXPECT_GT(recorded, 0);
         EXPECT_LT(recorded, 200);
