@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "scenes/SceneSlots.h"
+#include "shell/MainManu.h"
 #include "shell/StoreKeys.h"
 
 namespace c3d::shell {
@@ -299,7 +300,26 @@ void AdManager::OpenAdvertised() {
     CloseShowing();
     HideBanner();
     HideRectangle();
-    if (engine().registry().Get(current_.slot)) engine().LoadScene(current_.slot);
+    const int slot = current_.slot;
+    if (!engine().registry().Get(slot)) return;
+    // Through the scene's navigation where it has one, as the menu's own buttons go (the game
+    // for two after its pause); straight to the slot elsewhere.
+    MainManu* nav = scene().FindObjectOfType<MainManu>();
+    if (!nav) {
+        engine().LoadScene(slot);
+    } else if (slot == slots::kLocal) {
+        nav->Local();
+    } else if (slot == slots::kTrials) {
+        nav->Trials();
+    } else if (slot == slots::levelSlot(1)) {
+        nav->CLG(1);
+    } else if (slot == slots::kDragBoard) {
+        nav->DragBoard();
+    } else if (slot == slots::kFourInARow) {
+        nav->FourInARow();
+    } else {
+        engine().LoadScene(slot);
+    }
 }
 
 void AdManager::BuildPlaceholders() {

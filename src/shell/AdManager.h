@@ -7,7 +7,8 @@
 // The services are local stand-ins (AdServices.h); what they show is drawn here as in-app
 // placeholder panels that advertise another mode of the game: a banner at the bottom of the
 // screen, a medium rectangle, an interstitial card and a video panel. Each placeholder has a
-// "Close" button that works at once, and an "Open" button that loads the mode it advertises.
+// "Close" button that works at once, and an "Open" button that goes to the mode it advertises
+// (through the scene's MainManu where it has one: the game for two after its pause).
 //
 // Where adverts may appear: the banner and the rectangle only in the menu screens (a load of any
 // other scene hides them); interstitials and videos at the splash, the menu's exit panel and

@@ -192,14 +192,28 @@ TEST_F(Adverts, SplashAsksForItsInterstitialAfterSixSeconds) {
     EXPECT_TRUE(Shown("AdInterstitial"));
 }
 
+// Open on a house advert goes to the mode it advertises, through the menu's navigation: the
+// game for two after the menu's half-second pause and its log line, as the menu's buttons go.
 TEST_F(Adverts, OpenOnAnAdvertGoesToTheModeItAdvertises) {
-    MenuWithAdvertsLoaded();
-    ASSERT_TRUE(Shown("AdBanner"));
-    const std::string title = Widget<engine::Text>("AdBannerTitle")->text;
-    ASSERT_FALSE(title.empty());
-    TapWidget("AdBannerOpen");
-    EXPECT_NE(engine->activeSceneSlot(), kMainMenu) << title;
-    EXPECT_FALSE(Shown("AdBanner"));
+    const struct {
+        std::string title;
+        int slot;
+    } adverts[] = {{"Challenge levels", levelSlot(1)}, {"Two players", kLocal}, {"Computer trials", kTrials}};
+    for (const auto& a : adverts) {
+        MenuWithAdvertsLoaded();
+        for (int shown = 0; shown < 6 && Widget<engine::Text>("AdBannerTitle")->text != a.title; ++shown) {
+            Ads().HideBanner();
+            Ads().ShowBanner();  // the next advert in turn
+            Frames(1);
+        }
+        ASSERT_EQ(Widget<engine::Text>("AdBannerTitle")->text, a.title);
+        log->clear();
+        TapWidget("AdBannerOpen");
+        EXPECT_FALSE(Shown("AdBanner"));
+        Advance(a.slot == kLocal ? 0.55 : 0.02);  // the trials play on at once: no more frames
+        EXPECT_EQ(engine->activeSceneSlot(), a.slot) << a.title;
+        EXPECT_EQ(log->contains(shell::MainManu::kPlayLogLine), a.slot == kLocal) << a.title;
+    }
 }
 
 }  // namespace
