@@ -9,10 +9,13 @@
 #include <memory>
 #include <mutex>
 #include <pthread.h>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/QuotedText.h"
 #include "matchmaker/MatchmakerService.h"
 #include "matchmaker/MemoryRoomStore.h"
 #include "matchmaker/RedisRoomStore.h"
@@ -71,6 +74,16 @@ int main(int argc, char** argv) {
     app.add_option("--rooms-per-address", perCreator, "Open rooms at most per creating address")
         ->check(CLI::Range(1, 1'000'000));
     app.add_flag("--quiet", quiet, "No line per request");
+    // The parser's messages repeat the values it refused: keep those short and printable.
+    std::vector<std::string_view> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i] ? argv[i] : "";
+        inputs.push_back(word);
+        if (const auto equals = word.find('='); equals != std::string_view::npos) inputs.push_back(word.substr(equals + 1));
+    }
+    app.failure_message([&inputs](const CLI::App* failed, const CLI::Error& e) {
+        return engine::SafeMessage(CLI::FailureMessage::simple(failed, e), inputs);
+    });
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -89,12 +102,12 @@ int main(int argc, char** argv) {
         std::string host;
         int redisPort = 0;
         if (!matchmaker::RedisRoomStore::ParseAddress(redis, host, redisPort)) {
-            std::cerr << "checkers-matchmaker: --redis " << redis << ": not HOST:PORT\n";
+            std::cerr << "checkers-matchmaker: --redis " << engine::Quoted(redis) << ": not HOST:PORT\n";
             return 2;
         }
         store = std::make_unique<matchmaker::RedisRoomStore>(host, redisPort, limits);
         if (!store->Healthy()) {
-            std::cerr << "checkers-matchmaker: cannot reach Redis at " << redis << "\n";
+            std::cerr << "checkers-matchmaker: cannot reach Redis at " << engine::Quoted(redis) << "\n";
             return 1;
         }
     }
@@ -116,7 +129,7 @@ int main(int argc, char** argv) {
     matchmaker::MatchmakerService service(*store, options);
     std::string error;
     if (!service.Bind(bind, port, error)) {
-        std::cerr << "checkers-matchmaker: " << error << "\n";
+        std::cerr << "checkers-matchmaker: " << engine::SafeMessage(error, {bind}) << "\n";
         return 1;
     }
     WriteLine("checkers-matchmaker: listening on " + bind + ":" + std::to_string(service.port()) + " (" +

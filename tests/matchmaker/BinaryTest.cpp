@@ -48,6 +48,31 @@ TEST(MatchmakerBinary, BadOptionsExit2AndHelpExits0) {
     EXPECT_NE(noRedis.Output().find("cannot reach Redis"), std::string::npos) << noRedis.Output();
 }
 
+TEST(MatchmakerBinary, ValuesRepeatedInMessagesAreShortAndEscaped) {
+    // Before, each came back whole and raw: 100 KB of it, or an escape sequence.
+    const std::string huge(100000, '9');
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* output;
+    } cases[] = {
+        {{"--port", huge}, 2, "(100000 bytes)"},
+        {{"--redis", "a\x1b[2Jb"}, 2, "--redis \"a\\x1b[2Jb\": not HOST:PORT"},
+        {{"--bogus\x1b[2J"}, 2, "--bogus\\x1b[2J"},
+        {{"--port", "0", "--bind", std::string(100000, 'x')}, 1, "(100000 bytes)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {MATCHMAKER_BINARY};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ChildProcess p(argv);
+        EXPECT_EQ(p.Wait(30.0), c.code) << c.output;
+        const std::string output = p.Output();
+        EXPECT_LT(output.size(), 1000u) << output.substr(0, 600);
+        EXPECT_EQ(output.find('\x1b'), std::string::npos) << output.substr(0, 600);
+        EXPECT_NE(output.find(c.output), std::string::npos) << output.substr(0, 600);
+    }
+}
+
 TEST(MatchmakerBinary, LogsALinePerRequestAndStopsCleanlyOnSigterm) {
     ChildProcess p;
     const int port = StartMatchmaker(p);
