@@ -92,7 +92,8 @@ void BuildLevelScene(engine::Scene& scene, int number, const shell::LevelDefinit
     ai.controller->levelDepth = level.depth;
     Board& board = *ai.play.board;
     // A level's end speaks of the level.
-    if (auto* t = board.LevelComplete->GetComponent<engine::Text>()) t->text = "Level complete";
+    if (auto* t = board.LevelComplete->GetComponent<engine::Text>())
+        t->text = number == kLevelCount ? "All levels complete" : "Level complete";
     if (auto* t = board.LevelFailed->GetComponent<engine::Text>()) t->text = "Level failed";
     parts::HideWinsBox(scene);  // only the game against the computer counts wins
 

@@ -261,6 +261,18 @@ TEST_F(LevelScene, ABlackWinNeverRaisesTheCounterAndAnOldLevelNeverLowersIt) {
     EXPECT_TRUE(Shown("NextLevel"));
 }
 
+TEST_F(LevelScene, TheLastLevelWonSaysEveryLevelIsDoneAndOffersNoNextOne) {
+    store().SetInt(keys::kLevelReached, 15);
+    Load(levelSlot(15));
+    Frames(2);
+    TheBoard().VictoryW();
+    Advance(2.0);
+    EXPECT_TRUE(Shown("LevelComplete"));
+    EXPECT_EQ(Widget<engine::Text>("LevelComplete")->text, "All levels complete");
+    EXPECT_FALSE(Shown("NextLevel"));
+    EXPECT_EQ(store().GetInt(keys::kLevelReached), 15);
+}
+
 TEST_F(LevelScene, TheCountdownEndsTheLevelUnlessTheGameEndedFirst) {
     Load(levelSlot(10));  // three minutes
     Frames(1);
