@@ -159,7 +159,7 @@ void BuildMainMenuScene(engine::Scene& scene, const shell::LevelCatalog& levels)
     ModeButton(scene, "PlayComputer", y, "Against the computer", kAI, open(p.computer, [&menus] { menus.OpenAIScene(); }), &versus);
     // The side choice of the two-player panel: a switch on its card, two men to tap beside it.
     engine::Toggle& sideSwitch = AddSideChoice(scene, camera, *p.two, *scene.FindIncludingInactive("TwoPanelCard"),
-                                               {kColumnX + 0.025f, 0.505f, 0.31f, 0.062f}, [&scene] {
+                                               {kColumnX + 0.025f, 0.525f, 0.31f, 0.062f}, [&scene] {
                                                    if (shell::Saveinfo* s = Settings(scene)) s->SavePlayerName1();
                                                });
     ModeButton(scene, "PlayTwo", y += kButtonStep, "Two players", kLocal, open(p.two, [&menus, &sideSwitch] {

@@ -24,8 +24,9 @@
 // Navigation.BackKeyLeadsToTheMainMenuFromEveryScene walks every registered slot.
 //
 // Free room for other screens' parts: the two-player panel keeps the right half of the screen
-// clear for 3D side-choice men; each game panel's card has a free row below its names
-// (y 0.50–0.58) for a choice such as the computer's strength.
+// clear for 3D side-choice men; each game panel's card has a row below its names, clear of
+// them and of Play (y 0.525–0.59): the two-player card holds the side switch there, the
+// computer's card keeps it free for a choice such as the computer's strength.
 namespace engine {
 class Scene;
 }
