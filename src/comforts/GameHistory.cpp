@@ -190,7 +190,7 @@ std::string GameHistory::PdnText() const {
     header.date = date;
     header.white = Label(board->displayWtext, "White");
     header.black = Label(board->displayBtext,
-                         blackIsComputer ? "Computer (" + std::string(StrengthName(mode->SearchDepth())) + ")" : "Black");
+                         blackIsComputer ? "Computer (" + StrengthName(mode->SearchDepth()) + ")" : "Black");
     if (board->GameOver()) {
         const bool drawn = board->endReason == EndReason::QuietMoves;
         const bool whiteWon = board->ResultWhiteText && board->ResultWhiteText->text == "Winner";

@@ -92,7 +92,9 @@ LoadedJournal ParseJournal(std::string_view text) {
             haveScene = !value.empty();
         } else if (key == "depth") {
             const auto depth = WholeNumber(value);
-            if (!depth || !IsStrengthDepth(*depth)) return Bad(where + "the strength is not one of the choices");
+            if (!depth || !IsGameDepth(*depth))
+                return Bad(where + "the depth is not one a game plays at (" + std::to_string(kMinGameDepth) + " to " +
+                           std::to_string(kMaxGameDepth) + ")");
             journal.depth = *depth;
         } else if (key == "white") {
             journal.white = value;

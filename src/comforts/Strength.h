@@ -8,6 +8,7 @@
 // lists below (the settings screen's choice rows keep their value that way); an index out of
 // range wraps round, as the settings screen shows it.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/SettingsStore.h"
@@ -42,15 +43,17 @@ inline constexpr float kDefaultPause = kPauses[kDefaultPauseChoice].seconds;
     return static_cast<std::size_t>(((index % n) + n) % n);
 }
 
-[[nodiscard]] constexpr bool IsStrengthDepth(int depth) {
+// The depths a game may play at: the strengths above, and the challenge levels' own depths
+// (1 to 6), which are none of the strengths.
+inline constexpr int kMinGameDepth = 1;
+inline constexpr int kMaxGameDepth = 12;
+[[nodiscard]] constexpr bool IsGameDepth(int depth) { return depth >= kMinGameDepth && depth <= kMaxGameDepth; }
+
+// "Hard" for depth 6; a depth that is none of the strengths (a level's) is "depth 3".
+[[nodiscard]] inline std::string StrengthName(int depth) {
     for (const StrengthChoice& s : kStrengths)
-        if (s.depth == depth) return true;
-    return false;
-}
-[[nodiscard]] constexpr std::string_view StrengthName(int depth) {
-    for (const StrengthChoice& s : kStrengths)
-        if (s.depth == depth) return s.name;
-    return "Custom";
+        if (s.depth == depth) return std::string(s.name);
+    return "depth " + std::to_string(depth);
 }
 [[nodiscard]] inline int StoredDepth(const engine::SettingsStore& store) {
     return kStrengths[WrappedIndex(store.GetInt(kStrengthKey, kDefaultStrength), kStrengths.size())].depth;

@@ -195,6 +195,39 @@ TEST_F(ResumeGameInProcess, ContinueBringsBackPositionNamesScoresStrengthAndUndo
     EXPECT_EQ(journal->journal->moves.size(), 2u) << "the journal follows the undo";
 }
 
+// A challenge level plays at its own depth (3 for level 11), which is none of the strengths:
+// Continue brings back the level, its position and that depth.
+TEST_F(ResumeGameInProcess, ALevelResumesWithItsOwnDepth) {
+    OpenOnDisk();
+    engine->settings().SetInt(comforts::kStrengthKey, 3);  // Expert: the level keeps its own depth
+    ASSERT_TRUE(engine->LoadSceneNow(scenes::levelSlot(11)));
+    Frames(2);
+    play.board = scene().Find("StartPoint")->GetComponent<Board>();
+    ASSERT_EQ(scene().FindObjectOfType<PlayerLocal>()->i_depth, 3);
+    const auto steps = LegalSteps();
+    ASSERT_FALSE(steps.empty());
+    Play(steps.front().first, steps.front().second);
+    ASSERT_FALSE(board().GameOver());
+    const comforts::BoardState before = Picture();
+    const auto saved = comforts::LoadJournal(engine->settings());
+    ASSERT_TRUE(saved) << "the level's game is journalled and reads back";
+    EXPECT_EQ(saved->journal->depth, 3);
+
+    engine.reset();
+    OpenOnDisk();
+    ASSERT_TRUE(engine->LoadSceneNow(scenes::kMainMenu));
+    Advance(1.0);
+    ASSERT_NE(scene().Find("Continue"), nullptr);
+    TapWidget("Continue");
+    Frames(3);
+    ASSERT_EQ(engine->activeSceneSlot(), scenes::levelSlot(11));
+    play.board = scene().Find("StartPoint")->GetComponent<Board>();
+    // The board's capture flag stays set after the computer's capture; a resumed game sets it
+    // from what the side to move can do, as a position made from notation has it.
+    EXPECT_EQ(OnSquares(Picture()), OnSquares(comforts::BoardStateOf(comforts::TurnStateOf(before), before.quietMoves)));
+    EXPECT_EQ(scene().FindObjectOfType<PlayerLocal>()->i_depth, 3) << "the level's depth, not the strength";
+}
+
 TEST_F(ResumeGameInProcess, AFinishedGameLeavesNothingToContinue) {
     OpenOnDisk();
     LoadMode(Mode::AI);
