@@ -184,9 +184,10 @@ void UiSystem::RouteKeys(Scene& scene, Input& input, glm::ivec2 screenSize) {
         const glm::vec2 pixel{c.x * static_cast<float>(screenSize.x), (1.0f - c.y) * static_cast<float>(screenSize.y)};
         if (HitTest(scene, pixel, screenSize) == w) order.push_back(w);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Widget* a, const Widget* b) {
-        // Rows first: widgets whose tops lie within a hundredth of the screen read as one row.
-        if (std::abs(a->rect.y - b->rect.y) > 0.01f) return a->rect.y < b->rect.y;
+    // Rows first (tops rounded to a hundredth of the screen read as one row), then left to right.
+    const auto row = [](const Widget* w) { return std::lround(w->rect.y * 100.0f); };
+    std::stable_sort(order.begin(), order.end(), [&row](const Widget* a, const Widget* b) {
+        if (row(a) != row(b)) return row(a) < row(b);
         return a->rect.x < b->rect.x;
     });
     auto at = std::find_if(order.begin(), order.end(), [&](const Widget* w) { return w->gameObject().id() == focusedObject_; });

@@ -143,11 +143,11 @@ public:
     [[nodiscard]] std::vector<Widget*> DrawOrder(const class Scene& scene) const;
 
     // Keyboard focus, for playing without a pointer: Tab moves it to the next button or toggle
-    // that a tap could press now (shown, interactable, not covered), in reading order (top to
-    // bottom, then left to right), Shift+Tab to the one before; Enter or Space presses the
-    // focused one and the game does not see that key. A pointer press, an arrow key or Escape
-    // ends the focus, and so does the widget going away. Called at the start of each frame after
-    // Route.
+    // that a tap could press now (shown, interactable, not covered), in reading order (rows by
+    // their tops to a hundredth of the screen, top to bottom, then left to right), Shift+Tab to
+    // the one before; Enter or Space presses the focused one and the game does not see that key.
+    // A pointer press, an arrow key or Escape ends the focus, and so does the widget going away.
+    // Called at the start of each frame after Route.
     void RouteKeys(class Scene& scene, class Input& input, glm::ivec2 screenSize);
     // The focused widget, or null.
     [[nodiscard]] Widget* Focused(const class Scene& scene) const;

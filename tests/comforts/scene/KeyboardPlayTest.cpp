@@ -4,6 +4,7 @@
 #include "ComfortsFixture.h"
 #include "GameProcess.h"
 #include "engine/Visuals.h"
+#include "scenes/SceneTable.h"
 
 namespace c3d::test {
 namespace {
@@ -260,6 +261,82 @@ TEST_F(KeyboardPlayTest, SaveWritesThePdnOfTheGameToTheDataFolder) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("1... 22-18 2. "), std::string::npos) << text;
+}
+
+// --- the menus: Tab walks the buttons, Enter presses ---------------------------------------------
+
+class KeyboardPlayMenus : public KeyboardPlayTest {
+protected:
+    void SetUp() override {
+        KeyboardPlayTest::SetUp();
+        scenes::RegisterAll(engine->registry());
+    }
+    std::string FocusedName() {
+        const engine::Widget* w = engine->ui().Focused(scene());
+        return w ? w->gameObject().name() : std::string("(none)");
+    }
+    // Tab until `name` has the focus; the names passed on the way, in order.
+    std::vector<std::string> TabTo(const std::string& name, int most = 40) {
+        std::vector<std::string> passed;
+        for (int i = 0; i < most && FocusedName() != name; ++i) {
+            Press("tab");
+            passed.push_back(FocusedName());
+        }
+        EXPECT_EQ(FocusedName(), name) << "Tab never reached it";
+        return passed;
+    }
+};
+
+TEST_F(KeyboardPlayMenus, TabWalksTheMenuInReadingOrderAndEnterPressesTheFocusedButton) {
+    ASSERT_TRUE(engine->LoadSceneNow(scenes::kMainMenu));
+    Advance(1.0);
+    EXPECT_EQ(FocusedName(), "(none)") << "no focus before Tab";
+    const std::vector<std::string> walk = TabTo("OpenStatistics");
+    ASSERT_GE(walk.size(), 2u);
+    EXPECT_EQ(walk[walk.size() - 2], "OpenSettings") << "Settings and Statistics share a row, left first";
+    // Every button of one pass comes once, and the walk goes round.
+    std::vector<std::string> round{FocusedName()};
+    for (int i = 0; i < 40; ++i) {
+        Press("tab");
+        if (FocusedName() == round.front()) break;
+        round.push_back(FocusedName());
+    }
+    ASSERT_EQ(FocusedName(), "OpenStatistics") << "Tab wraps round to where it began";
+    std::vector<std::string> sorted = round;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each button once a round";
+    Chord("left shift", "tab");
+    EXPECT_EQ(FocusedName(), "OpenSettings") << "Shift+Tab goes back";
+    Press("up");
+    EXPECT_EQ(FocusedName(), "(none)") << "an arrow key ends the focus";
+
+    TabTo("OpenSettings");
+    Press("return");
+    Frames(3);
+    EXPECT_EQ(engine->activeSceneName(), "Settings") << "Enter pressed the focused button";
+}
+
+TEST_F(KeyboardPlayMenus, TheStrengthIsChosenByTabAndEnterAndTheBoardNeverSeesThatEnter) {
+    ASSERT_TRUE(engine->LoadSceneNow(scenes::kSettings));
+    Advance(1.0);
+    TabTo("Strength");
+    EXPECT_EQ(TextOf("Strength"), "Hard");
+    Press("return");
+    EXPECT_EQ(TextOf("Strength"), "Expert");
+    EXPECT_EQ(engine->settings().GetInt(comforts::kStrengthKey, -1), 3);
+    Press("space");
+    EXPECT_EQ(TextOf("Strength"), "Easy") << "Space presses as Enter does; the choice goes round";
+
+    // In a game, Enter on a focused button is the button's; the board's cursor takes no Enter.
+    LoadMode(Mode::AI);
+    Press("up");  // the cursor shows on (2, 2), on a man of White's
+    TabTo("Moves");
+    Press("return");
+    EXPECT_TRUE(Markers().empty()) << "the Enter went to the button, not to the man under the cursor";
+    Press("up");  // back to the board: the focus ends
+    Press("down");
+    Press("return");
+    EXPECT_FALSE(Markers().empty()) << "with no focus Enter is the board's again";
 }
 
 }  // namespace
