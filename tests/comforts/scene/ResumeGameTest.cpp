@@ -5,6 +5,8 @@
 #include "comforts/Journal.h"
 #include "engine/SqliteSettingsStore.h"
 #include "scenes/SceneTable.h"
+#include "shell/GameData.h"
+#include "shell/LevelCatalog.h"
 
 namespace c3d::test {
 namespace {
@@ -195,15 +197,23 @@ TEST_F(ResumeGameInProcess, ContinueBringsBackPositionNamesScoresStrengthAndUndo
     EXPECT_EQ(journal->journal->moves.size(), 2u) << "the journal follows the undo";
 }
 
-// A challenge level plays at its own depth (3 for level 11), which is none of the strengths:
-// Continue brings back the level, its position and that depth.
+// A challenge level plays at its own depth, which may be none of the strengths (level 14's is
+// five plies): Continue brings back the level, its position and that depth.
 TEST_F(ResumeGameInProcess, ALevelResumesWithItsOwnDepth) {
+    const shell::LevelCatalog catalog = shell::LevelCatalog::Load(shell::FindGameDataFolder());
+    int number = 0;
+    for (int n = scenes::kLevelCount; n >= 1 && number == 0; --n) {
+        const shell::LevelDefinition* level = catalog.level(n);
+        if (level && level->depth > 1 && comforts::StrengthName(level->depth).rfind("depth ", 0) == 0) number = n;
+    }
+    ASSERT_NE(number, 0) << "a level whose depth is none of the strengths";
+    const int depth = catalog.level(number)->depth;
     OpenOnDisk();
     engine->settings().SetInt(comforts::kStrengthKey, 3);  // Expert: the level keeps its own depth
-    ASSERT_TRUE(engine->LoadSceneNow(scenes::levelSlot(11)));
+    ASSERT_TRUE(engine->LoadSceneNow(scenes::levelSlot(number)));
     Frames(2);
     play.board = scene().Find("StartPoint")->GetComponent<Board>();
-    ASSERT_EQ(scene().FindObjectOfType<PlayerLocal>()->i_depth, 3);
+    ASSERT_EQ(scene().FindObjectOfType<PlayerLocal>()->i_depth, depth);
     const auto steps = LegalSteps();
     ASSERT_FALSE(steps.empty());
     Play(steps.front().first, steps.front().second);
@@ -211,7 +221,7 @@ TEST_F(ResumeGameInProcess, ALevelResumesWithItsOwnDepth) {
     const comforts::BoardState before = Picture();
     const auto saved = comforts::LoadJournal(engine->settings());
     ASSERT_TRUE(saved) << "the level's game is journalled and reads back";
-    EXPECT_EQ(saved->journal->depth, 3);
+    EXPECT_EQ(saved->journal->depth, depth);
 
     engine.reset();
     OpenOnDisk();
@@ -220,12 +230,12 @@ TEST_F(ResumeGameInProcess, ALevelResumesWithItsOwnDepth) {
     ASSERT_NE(scene().Find("Continue"), nullptr);
     TapWidget("Continue");
     Frames(3);
-    ASSERT_EQ(engine->activeSceneSlot(), scenes::levelSlot(11));
+    ASSERT_EQ(engine->activeSceneSlot(), scenes::levelSlot(number));
     play.board = scene().Find("StartPoint")->GetComponent<Board>();
     // The board's capture flag stays set after the computer's capture; a resumed game sets it
     // from what the side to move can do, as a position made from notation has it.
     EXPECT_EQ(OnSquares(Picture()), OnSquares(comforts::BoardStateOf(comforts::TurnStateOf(before), before.quietMoves)));
-    EXPECT_EQ(scene().FindObjectOfType<PlayerLocal>()->i_depth, 3) << "the level's depth, not the strength";
+    EXPECT_EQ(scene().FindObjectOfType<PlayerLocal>()->i_depth, depth) << "the level's depth, not the strength";
 }
 
 TEST_F(ResumeGameInProcess, AFinishedGameLeavesNothingToContinue) {
