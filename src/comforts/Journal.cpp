@@ -153,7 +153,7 @@ std::optional<LoadedJournal> LoadJournal(engine::SettingsStore& store) {
 }
 
 void WriteJournal(engine::SettingsStore& store, const Journal& journal) {
-    store.SetString(kJournalKey, FormatJournal(journal));
+    store.SetStringSynced(kJournalKey, FormatJournal(journal));  // a power cut keeps the last move too
 }
 
 void ClearJournal(engine::SettingsStore& store) {

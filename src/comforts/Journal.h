@@ -1,7 +1,7 @@
 #pragma once
 // The journal of the game in progress, kept in the settings store so that a game survives a
 // quit, a killed process or a power cut: every completed move rewrites it in one write (one
-// SQLite transaction), and the menu's "Continue" resumes the game at its last completed move
+// SQLite transaction, synced to the disk before the move counts as saved), and the menu's "Continue" resumes the game at its last completed move
 // with the same side to move, names, scores and strength. A finished game leaves no journal.
 //
 // The store key "journal" holds lines of text:

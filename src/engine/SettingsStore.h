@@ -42,6 +42,13 @@ public:
     virtual WriteResult SetInt(std::string_view key, int value) = 0;
     virtual WriteResult SetFloat(std::string_view key, float value) = 0;
     virtual WriteResult SetString(std::string_view key, std::string_view value) = 0;
+    // As SetString, and on the disk itself before the call returns, so that the value survives
+    // a power cut as well (the game in progress). Costs a disk sync: for values written at most
+    // once a move, not for a slider's every step. Stores without a disk of their own write as
+    // SetString does.
+    virtual WriteResult SetStringSynced(std::string_view key, std::string_view value) {
+        return SetString(key, value);
+    }
     // Writes every value in one transaction: afterwards either all of them are stored or none
     // is, also when the process is killed in the middle. A failure is only returned, not
     // logged: a caller that writes a batch looks at the answer.

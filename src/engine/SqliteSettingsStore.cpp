@@ -634,6 +634,24 @@ WriteResult SqliteSettingsStore::SetString(std::string_view key, std::string_vie
     return runWrite(s, "save", key);
 }
 
+WriteResult SqliteSettingsStore::SetStringSynced(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    // FULL syncs the WAL file at this commit; the store goes back to NORMAL for every other write.
+    if (sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Log::Warning("Settings: cannot sync \"" + std::string(key) + "\" to the disk; it is saved as other settings are");
+    WriteResult result;
+    {
+        sqlite3_stmt* s = statements_->upsert;
+        ResetOnExit reset{s};
+        bindText(s, 1, key);
+        sqlite3_bind_text(s, 2, kTypeText, -1, SQLITE_STATIC);
+        bindText(s, 3, value);
+        result = runWrite(s, "save", key);
+    }
+    sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    return result;
+}
+
 WriteResult SqliteSettingsStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* s = statements_->remove;

@@ -3,7 +3,8 @@
 //
 // Durability: the file runs in WAL mode with synchronous=NORMAL and every Set/Delete is one
 // transaction of its own, so a write that returned survives the process being killed right
-// after it (not a power cut: that would need synchronous=FULL).
+// after it (not a power cut: that would need synchronous=FULL). SetStringSynced switches the
+// connection to synchronous=FULL for its one commit, so that write survives a power cut too.
 //
 // The file is outside input. At open it is checked (it must be SQLite, pass PRAGMA quick_check
 // and hold exactly the settings table); a file that fails is renamed aside under a fresh name
@@ -71,6 +72,7 @@ public:
     WriteResult SetInt(std::string_view key, int value) override;
     WriteResult SetFloat(std::string_view key, float value) override;
     WriteResult SetString(std::string_view key, std::string_view value) override;
+    WriteResult SetStringSynced(std::string_view key, std::string_view value) override;
     WriteResult SetInts(std::initializer_list<IntSetting> values) override;
     [[nodiscard]] bool HasKey(std::string_view key) const override;
     WriteResult DeleteKey(std::string_view key) override;

@@ -88,6 +88,34 @@ TEST_F(StoreWritesTest, AWriteThatIsNotStoredSaysSoWithTheFileAndTheReason) {
     EXPECT_EQ(store.GetInt("kept"), 1);
 }
 
+// The write synced to the disk (the game journal) is stored and read back like any other, says
+// why when it is not, and leaves the store writing as before.
+TEST_F(StoreWritesTest, ASyncedWriteIsStoredOrSaysWhyNot) {
+    {
+        auto opened = SqliteSettingsStore::tryOpen(folder);
+        ASSERT_TRUE(opened.store) << opened.error;
+        SqliteSettingsStore& store = *opened.store;
+        ASSERT_TRUE(store.SetStringSynced("journal", "move 1"));
+        engine::ScopedLogCapture log;
+        {
+            FileSizeLimit full(64 * 1024);
+            const engine::WriteResult big = store.SetStringSynced("journal", std::string(200 * 1024, 'x'));
+            EXPECT_FALSE(big.ok);
+            EXPECT_NE(big.error.find("cannot save \"journal\""), std::string::npos) << big.error;
+        }
+        ASSERT_EQ(log->lines().size(), 1u) << "logged as a plain write's failure is";
+        EXPECT_EQ(store.GetString("journal"), "move 1") << "the failed write changed nothing";
+        EXPECT_TRUE(store.SetString("after", "plain"));
+        EXPECT_TRUE(store.SetStringSynced("journal", "move 2"));
+    }
+    auto reopened = SqliteSettingsStore::open(folder);
+    EXPECT_EQ(reopened->GetString("journal"), "move 2");
+    EXPECT_EQ(reopened->GetString("after"), "plain");
+    auto memory = engine::makeMemorySettingsStore();
+    EXPECT_TRUE(memory->SetStringSynced("journal", "m"));
+    EXPECT_EQ(memory->GetString("journal"), "m");
+}
+
 TEST_F(StoreWritesTest, ABatchThatCannotBeStoredLeavesEveryKeyAsItWas) {
     {
         auto opened = SqliteSettingsStore::tryOpen(folder);
@@ -195,7 +223,7 @@ TEST_F(StoreWritesTest, AReadOnlyStoreReadsTheFileAndNeverChangesIt) {
     EXPECT_EQ(store->GetString("p1"), "Ala");
     for (const engine::WriteResult& w :
          {store->SetInt("wonCount", 5), store->SetString("p1", "Ola"), store->SetFloat("music", 0.0f),
-          store->SetInts({{"a", 1}}), store->DeleteKey("p1"), store->DeleteAll()}) {
+          store->SetInts({{"a", 1}}), store->DeleteKey("p1"), store->DeleteAll(), store->SetStringSynced("p1", "Ola")}) {
         EXPECT_FALSE(w.ok);
         EXPECT_EQ(w.error, "settings are read-only in this run: a test");
     }
