@@ -85,6 +85,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostre
             },
             "WxH"));
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen (the desktop's resolution)");
+    auto* fenOpt = app.add_option("--fen", o.fen, "Open the game for two (or --scene AI) on this position: a FEN of "
+                                                  "8 x 8 checkers such as B:W21-32:B1-12");
+    auto* pdnOpt = app.add_option("--pdn", o.pdn, "Open the game for two (or --scene AI) where the first game of "
+                                                  "this PDN file ends");
+    fenOpt->excludes(pdnOpt);
     framesOpt->excludes(scriptOpt);  // a script says itself how many frames it runs
     // The parser's messages repeat the values it refused: keep those short and printable.
     std::vector<std::string_view> inputs;

@@ -28,6 +28,8 @@ struct AppOptions {
     };
     std::optional<Size> window;                    // --window WxH; unset: the remembered size
     bool fullscreen = false;
+    std::string fen;                               // --fen: open a game on this position
+    std::string pdn;                               // --pdn: open a game where this record ends
 };
 
 // "1280x720" (also "1280X720"): both from kMinWindowSide to kMaxWindowSide; none otherwise.

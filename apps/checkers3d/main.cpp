@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "CommandLine.h"
+#include "OpenPosition.h"
 #include "HeadlessRunner.h"
 #include "ScriptParser.h"
 #include "engine/DataFolder.h"
@@ -174,6 +175,13 @@ int main(int argc, char** argv) {
             return Fail("--scene " + engine::Quoted(o.scene, engine::kQuotedLimit, '\'') + ": no such scene (registered: " +
                             RegisteredScenes(engine.registry()) + ")", 2);
         slot = *found;
+    }
+    if (!o.fen.empty() || !o.pdn.empty()) {
+        const c3d::app::OpenPositionResult position = c3d::app::OpenPosition(
+            engine.registry(), o.fen, o.pdn, o.scene.empty() ? std::nullopt : std::optional<int>(slot));
+        if (!position.slot) return Fail(position.error, 2);
+        slot = *position.slot;
+        engine::Log::Info("opened " + position.opened);
     }
     if (!engine.registry().Get(slot) && o.scene.empty() && o.headless) {
         // A script may load its scene itself; the run starts from an empty scene.

@@ -1,13 +1,22 @@
-// The headless `position FEN` command: the loaded play scene again, on a position of one's own.
+// The headless `position FEN` command: the loaded play scene again, on a position of one's own;
+// and the game program's --fen and --pdn, which open a game on a position or where a record ends.
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <sstream>
 
 #include "ComfortsFixture.h"
 #include "HeadlessRunner.h"
+#include "OpenPosition.h"
+#include "ai/PositionText.h"
+#include "comforts/PdnReplay.h"
 #include "ScriptParser.h"
 #include "scenes/SceneTable.h"
 
 namespace c3d::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(PdnPositionCommand, AMalformedFenIsAScriptErrorThatNamesTheCharacter) {
     struct Case {
@@ -67,6 +76,103 @@ TEST_F(PdnPositionScript, SetsUpThePiecesAndTheSideToMoveOfTheLoadedScene) {
 
     EXPECT_EQ(Run("load MainManu\nposition W:W21:B1\n", err), 1);
     EXPECT_NE(err.find("test:2: position: the loaded scene is not a checkers game"), std::string::npos) << err;
+}
+
+// --- checkers3d --fen / --pdn --------------------------------------------------------------------
+
+class PdnOpenPosition : public ComfortsFixture {
+protected:
+    void SetUp() override {
+        ComfortsFixture::SetUp();
+        scenes::RegisterAll(engine->registry());
+    }
+    // The pieces on the board as "WhitePawn@C,R", both sides.
+    std::vector<std::string> Layout() {
+        std::vector<std::string> all = SideLayout("WhitePawn");
+        for (const std::string& b : SideLayout("BlackPawn")) all.push_back(b);
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    static std::vector<std::string> LayoutOf(const ai::Cells& cells) {
+        std::vector<std::string> out;
+        for (const scenes::PieceSpec& p : scenes::PiecesOfCells(cells))
+            out.push_back(p.name + "@" + std::to_string(p.column) + "," + std::to_string(p.row));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(PdnOpenPosition, EveryPublishedGameOpensInTheGameForTwoWhereItEnds) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(C3D_PDN_GAMES_DIR))
+        if (entry.path().extension() == ".pdn") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 40u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const comforts::PdnReplay replay = comforts::ReplayPdnGame(comforts::ParsePdn(text).games.front());
+        ASSERT_TRUE(replay.game);
+        comforts::TurnState end = replay.game->moves.empty()
+                                      ? comforts::TurnState{replay.game->start.cells, replay.game->start.toMove}
+                                      : replay.game->moves.back().after;
+        if (end.kept) comforts::DeclineKeptTurn(end);
+
+        const app::OpenPositionResult opened = app::OpenPosition(engine->registry(), "", file.string(), std::nullopt);
+        ASSERT_TRUE(opened.slot) << opened.error;
+        EXPECT_EQ(*opened.slot, scenes::kLocal);
+        ASSERT_TRUE(engine->LoadSceneNow(*opened.slot));
+        Frames(2);
+        EXPECT_EQ(Layout(), LayoutOf(end.cells));
+        EXPECT_EQ(Game::s_player, ai::SideText(end.toMove));
+        EXPECT_NE(opened.opened.find(std::to_string(replay.game->moves.size()) + " moves"), std::string::npos)
+            << opened.opened;
+    }
+}
+
+TEST_F(PdnOpenPosition, AFenOpensTheChosenGameAndBadInputSaysWhatIsWrong) {
+    const app::OpenPositionResult ai = app::OpenPosition(engine->registry(), "B:W21,22:B9,10", "", scenes::kAI);
+    ASSERT_TRUE(ai.slot) << ai.error;
+    ASSERT_TRUE(engine->LoadSceneNow(*ai.slot));
+    Frames(2);
+    EXPECT_EQ(engine->activeSceneName(), "AI");
+    EXPECT_EQ(Layout(), (std::vector<std::string>{"BlackPawn@1,5", "BlackPawn@3,5", "WhitePawn@0,2", "WhitePawn@2,2"}));
+    EXPECT_EQ(Game::s_player, "Black") << "the computer moves first";
+
+    const fs::path bad = folder / "bad.pdn";
+    std::ofstream(bad) << "[Event \"x\"]\n1. 11-15 24-20\n2. 15-19 19-24\n";
+    struct Case {
+        const char* why;
+        std::string fen, pdn;
+        std::optional<int> scene;
+        std::string error;
+    };
+    const Case kCases[] = {
+        {"an unknown square", "W:W33:B1", "", std::nullopt, "--fen: bad FEN at character 4: unknown square 33 (squares are 1 to 32)"},
+        {"an illegal move", "", bad.string(), std::nullopt,
+         bad.string() + ":3:10: illegal move 19-24: square 19 holds a Black piece (White to move)"},
+        {"no such file", "", (folder / "none.pdn").string(), std::nullopt, "--pdn: cannot read '" + (folder / "none.pdn").string() + "'"},
+        {"not a game", "W:W21:B1", "", scenes::kMainMenu,
+         "--fen: --scene must name a checkers game (slot 0 holds no checkers play scene)"},
+    };
+    for (const Case& c : kCases) {
+        const app::OpenPositionResult r = app::OpenPosition(engine->registry(), c.fen, c.pdn, c.scene);
+        EXPECT_FALSE(r.slot) << c.why;
+        EXPECT_EQ(r.error, c.error) << c.why;
+    }
+
+    // The game program says it on standard error and exits with code 2.
+    const fs::path err = folder / "err.txt";
+    const std::string command = std::string(CHECKERS3D_BINARY) + " --headless --frames 1 --data-dir '" +
+                                (folder / "data").string() + "' --pdn '" + bad.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(err);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "checkers3d: " + bad.string() + ":3:10: illegal move 19-24: square 19 holds a Black piece (White to move)");
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// --fen and --pdn: the game opens on a position of the player's choosing, to study it or to play
+// it out. --fen FEN sets up that position with its side to move; --pdn FILE replays the file's
+// first game on this board (as checkers-tools pdn does) and opens where the game ends, with the
+// side to move then (a turn kept after the record's last capture passes to the other side, as it
+// would have in the record). The game for two opens, unless --scene names another checkers play
+// scene (the game against the computer: with Black to move the computer moves first).
+//
+// Both are outside input: a malformed FEN names the character at fault, a malformed or illegal
+// PDN game says FILE:LINE:COLUMN and what is wrong; the program then exits with code 2.
+#include <optional>
+#include <string>
+
+namespace engine {
+class SceneRegistry;
+}
+
+namespace c3d::app {
+
+struct OpenPositionResult {
+    std::optional<int> slot;  // the slot to open, registered on the position; none on an error
+    std::string error;        // what is wrong
+    std::string opened;       // what was opened, for a log line
+};
+
+// Exactly one of fen and pdnFile is given. sceneSlot: the slot --scene named, none for the
+// default (the game for two).
+[[nodiscard]] OpenPositionResult OpenPosition(engine::SceneRegistry& registry, const std::string& fen,
+                                              const std::string& pdnFile, std::optional<int> sceneSlot);
+
+}  // namespace c3d::app
