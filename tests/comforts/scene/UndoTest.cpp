@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ComfortsFixture.h"
+#include "scenes/SceneTable.h"
 
 namespace c3d::test {
 namespace {
@@ -108,6 +109,35 @@ TEST_F(UndoPlay, ARestoredPositionPlaysOnAsAnyOther) {
     EXPECT_EQ(TextOf("WhiteScore"), "1");
     EXPECT_EQ(PieceOn(3, 3) ? PieceOn(3, 3)->name() : "", "BlackPawn") << "the computer's reply again";
     EXPECT_EQ(history().Played(), 2u);
+}
+
+// A challenge level is the game against the computer on a position of its own: its moves are
+// taken back the same way, its goal and clock stay.
+TEST_F(UndoPlay, ALevelIsTakenBackAsTheGameAgainstTheComputerIs) {
+    scenes::RegisterAll(engine->registry());
+    ASSERT_TRUE(engine->LoadSceneNow(scenes::levelSlot(11)));
+    Frames(2);
+    play.board = scene().Find("StartPoint")->GetComponent<Board>();
+    comforts.history = scene().FindObjectOfType<comforts::GameHistory>();
+    ASSERT_NE(comforts.history, nullptr) << "the level has the comforts";
+    const comforts::BoardState start = Picture();
+    for (int m = 0; m < 2; ++m) {
+        const auto steps = LegalSteps();
+        ASSERT_FALSE(steps.empty());
+        Play(steps.back().first, steps.back().second);
+        ASSERT_FALSE(board().GameOver());
+    }
+    const comforts::BoardState after = Picture();
+    ASSERT_EQ(history().Played(), 4u) << "two moves and the computer's two replies";
+    ASSERT_TRUE(history().Undo());
+    ASSERT_TRUE(history().Undo());
+    EXPECT_FALSE(history().Undo());
+    EXPECT_EQ(Picture(), start);
+    ASSERT_TRUE(history().Redo());
+    ASSERT_TRUE(history().Redo());
+    EXPECT_EQ(Picture(), after);
+    EXPECT_EQ(engine->activeSceneSlot(), scenes::levelSlot(11));
+    EXPECT_NE(scene().Find("LevelGoal"), nullptr);
 }
 
 TEST_F(UndoPlay, TheUndoButtonAndControlZDoWhatUndoDoes) {
