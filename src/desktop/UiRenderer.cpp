@@ -38,6 +38,11 @@ void DrawCentredLines(ImDrawList* dl, ImFont* font, float points, const std::str
         if (end == std::string::npos) break;
         from = end + 1;
     }
+    // Lines wider than the box (a narrow window) shrink to fit it, as a label does.
+    float widest = 0.0f;
+    for (const std::string& line : lines) widest = std::max(widest, font->CalcTextSizeA(points, FLT_MAX, 0.0f, line.c_str()).x);
+    const float room = size.x * 0.94f;
+    if (widest > room && widest > 0.0f) points *= std::max(0.6f, room / widest);
     const float lineHeight = font->CalcTextSizeA(points, FLT_MAX, 0.0f, "Ag").y;
     float y = min.y + (size.y - lineHeight * static_cast<float>(lines.size())) * 0.5f;
     for (const std::string& line : lines) {
