@@ -213,8 +213,13 @@ void UiRenderer::drawWidget(engine::Widget& w, engine::Widget* top) {
         dl->AddRectFilled(min, max, toU32(panel->background, alpha), rounding);
         dl->AddRect(min, max, toU32({1.0f, 1.0f, 1.0f, 0.10f}, alpha), rounding, 0, 1.0f);
         if (!panel->title.empty()) {
-            const float tp = boldPoints_ * w.fontScale * 0.85f;
-            const ImVec2 ts = bold_->CalcTextSizeA(tp, FLT_MAX, 0.0f, panel->title.c_str());
+            float tp = boldPoints_ * w.fontScale * 0.85f;
+            ImVec2 ts = bold_->CalcTextSizeA(tp, FLT_MAX, 0.0f, panel->title.c_str());
+            const float room = size.x * 0.94f;
+            if (ts.x > room && ts.x > 0.0f) {  // a long title shrinks to its card (narrow windows)
+                tp *= std::max(0.6f, room / ts.x);
+                ts = bold_->CalcTextSizeA(tp, FLT_MAX, 0.0f, panel->title.c_str());
+            }
             dl->AddText(bold_, tp, ImVec2(min.x + (size.x - ts.x) * 0.5f, min.y + tp * 0.25f),
                         toU32({0.98f, 0.82f, 0.52f, 1.0f}, alpha), panel->title.c_str());
         }
