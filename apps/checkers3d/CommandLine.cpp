@@ -92,12 +92,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostre
     fenOpt->excludes(pdnOpt);
     framesOpt->excludes(scriptOpt);  // a script says itself how many frames it runs
     // The parser's messages repeat the values it refused: keep those short and printable.
-    std::vector<std::string_view> inputs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view word = argv[i] ? argv[i] : "";
-        inputs.push_back(word);
-        if (const auto equals = word.find('='); equals != std::string_view::npos) inputs.push_back(word.substr(equals + 1));
-    }
+    const std::vector<std::string_view> inputs = engine::CommandLineInputs(argc, argv);
     app.failure_message([&inputs](const CLI::App* failed, const CLI::Error& e) {
         return engine::SafeMessage(CLI::FailureMessage::simple(failed, e), inputs);
     });

@@ -103,4 +103,14 @@ std::string SafeMessage(std::string_view message, std::vector<std::string_view> 
     return safe;
 }
 
+std::vector<std::string_view> CommandLineInputs(int argc, const char* const* argv) {
+    std::vector<std::string_view> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i] ? argv[i] : "";
+        inputs.push_back(word);
+        if (const auto equals = word.find('='); equals != std::string_view::npos) inputs.push_back(word.substr(equals + 1));
+    }
+    return inputs;
+}
+
 }  // namespace engine

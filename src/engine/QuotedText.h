@@ -33,4 +33,8 @@ inline constexpr std::size_t kQuotedLimit = 80;
 [[nodiscard]] std::string SafeMessage(std::string_view message, std::vector<std::string_view> inputs,
                                       std::size_t limit = 1000);
 
+// The words of a command line as a parser may repeat them in its messages: every argument after
+// the program's name, and for "--name=value" the value too (the inputs of SafeMessage).
+[[nodiscard]] std::vector<std::string_view> CommandLineInputs(int argc, const char* const* argv);
+
 }  // namespace engine

@@ -38,4 +38,16 @@ TEST(QuotedText, SafeMessageShortensTheInputsALibraryRepeats) {
     EXPECT_EQ(engine::SafeMessage("left \x07 alone?\n", {}), "left \\x07 alone?\n") << "other control bytes too";
 }
 
+TEST(QuotedText, TheInputsOfACommandLineAreItsWordsAndTheValuesAfterAnEqualsSign) {
+    const char* argv[] = {"prog", "--games=12345", "trials", "--seed", "-1", nullptr};
+    EXPECT_EQ(engine::CommandLineInputs(5, argv),
+              (std::vector<std::string_view>{"--games=12345", "12345", "trials", "--seed", "-1"}));
+    // The value a parser names after "--games=" is quoted even when it came glued to its option.
+    const std::string huge(200, '7');
+    const std::string word = "--games=" + huge;
+    const char* glued[] = {"prog", word.c_str(), nullptr};
+    EXPECT_EQ(engine::SafeMessage("--games: Value " + huge + " not in range", engine::CommandLineInputs(2, glued)),
+              "--games: Value \"" + std::string(80, '7') + "...\" (200 bytes) not in range");
+}
+
 }  // namespace
