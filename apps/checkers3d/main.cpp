@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
     }
     if (!o.fen.empty() || !o.pdn.empty()) {
         const c3d::app::OpenPositionResult position = c3d::app::OpenPosition(
-            engine.registry(), o.fen, o.pdn, o.scene.empty() ? std::nullopt : std::optional<int>(slot));
+            engine.registry(), o.fen, o.pdn, o.scene.empty() ? std::nullopt : std::optional<int>(slot),
+            c3d::comforts::StoredDepth(engine.settings()));
         if (!position.slot) return Fail(position.error, 2);
         slot = *position.slot;
         engine::Log::Info("opened " + position.opened);

@@ -57,7 +57,7 @@ std::string FormatJournal(const Journal& journal) {
     out += "start " + FormatFen(journal.start) + "\n";
     for (const JournalMove& m : journal.moves) {
         out += std::string("move ") + (m.side == ai::Side::White ? "W " : "B ") + FormatMove(m.move) + "\n";
-        PlayMove(state, m.move, QueenMoves::Never);
+        PlayMove(state, m.move, QueenMoves::LikeMen);  // as ParseJournal replays
     }
     out += "end " + ai::FormatPositionText(state.cells) + " " + std::string(ai::SideText(state.toMove)) + "\n";
     return out;
@@ -128,10 +128,12 @@ LoadedJournal ParseJournal(std::string_view text) {
     out.states.push_back(BoardStateOf(state, quiet));
     for (std::size_t i = 0; i < journal.moves.size(); ++i) {
         const JournalMove& m = journal.moves[i];
-        const PlayedMove played = PlayMove(state, m.move, QueenMoves::Never);
+        // As the PDN import replays: a game opened from a record (checkers3d --pdn) journals its
+        // moves too, kings' moves and declined kept turns included.
+        const PlayedMove played = PlayMove(state, m.move, QueenMoves::LikeMen);
         const std::string which = "move " + std::to_string(i + 1) + " (" + FormatMove(m.move) + ")";
         if (!played.legal) return Bad(which + " does not replay: " + played.why);
-        if (played.side != m.side || played.turn == TurnKind::Declined || played.move != m.move)
+        if (played.side != m.side || played.move != m.move)
             return Bad(which + " is not the move of the side whose turn it was");
         quiet = m.move.capture ? 0 : quiet + 1;
         out.states.push_back(BoardStateOf(state, quiet));

@@ -17,7 +17,9 @@
 //   move B 11-15
 //   end bbbbbbbbbb.b..b...w.ww.wwwwwwwww White
 //
-// Moves are in checkers notation (comforts/MoveNotation.h), each with its side; "end" is the
+// Moves are in checkers notation (comforts/MoveNotation.h), each with its side, and replay as a
+// PDN record's do (comforts/MoveReplay.h: a kept turn may be declined, a king moves as written),
+// so that a game opened from a record journals as well; "end" is the
 // position text and the side to move after the last move, a check against a journal that was
 // cut short or changed. A journal that does not read or does not replay (corrupt, from another
 // version) is set aside under "journalSetAside" with one warning line, and the game starts

@@ -25,6 +25,8 @@ PlayBuilder PlaySceneBuilder(int slot) {
 
 }  // namespace
 
+bool IsCheckersPlaySlot(int slot) { return static_cast<bool>(PlaySceneBuilder(slot)); }
+
 std::string RegisterWithPieces(engine::SceneRegistry& registry, int slot, const std::string& pieces) {
     const auto parsed = ParsePieces(pieces);
     if (!parsed)

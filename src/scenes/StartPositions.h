@@ -19,6 +19,10 @@ namespace c3d::scenes {
 // registry is then left as it was.
 [[nodiscard]] std::string RegisterWithPieces(engine::SceneRegistry& registry, int slot, const std::string& pieces);
 
+// Whether the slot holds a checkers play scene (the game for two, the game against the computer,
+// the trials): the slots the two functions here accept.
+[[nodiscard]] bool IsCheckersPlaySlot(int slot);
+
 // The same with the pieces as a list and the side to move first ("White" or "Black"; empty: the
 // mode's own choice). The headless `position FEN` command sets up a play scene this way.
 [[nodiscard]] std::string RegisterWithPosition(engine::SceneRegistry& registry, int slot,

@@ -102,7 +102,9 @@ protected:
     }
 };
 
-TEST_F(PdnOpenPosition, EveryPublishedGameOpensInTheGameForTwoWhereItEnds) {
+// Every published game opens where it ends, with its moves in the list and its players' names;
+// Undo walks back to its start and Redo forward to its end again.
+TEST_F(PdnOpenPosition, EveryPublishedGameOpensInTheGameForTwoWhereItEndsWithItsMoves) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(C3D_PDN_GAMES_DIR))
         if (entry.path().extension() == ".pdn") files.push_back(entry.path());
@@ -112,22 +114,35 @@ TEST_F(PdnOpenPosition, EveryPublishedGameOpensInTheGameForTwoWhereItEnds) {
         SCOPED_TRACE(file.filename().string());
         std::ifstream in(file, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const comforts::PdnReplay replay = comforts::ReplayPdnGame(comforts::ParsePdn(text).games.front());
+        const comforts::PdnGame record = comforts::ParsePdn(text).games.front();
+        const comforts::PdnReplay replay = comforts::ReplayPdnGame(record);
         ASSERT_TRUE(replay.game);
-        comforts::TurnState end = replay.game->moves.empty()
-                                      ? comforts::TurnState{replay.game->start.cells, replay.game->start.toMove}
-                                      : replay.game->moves.back().after;
-        if (end.kept) comforts::DeclineKeptTurn(end);
+        const comforts::TurnState end = replay.game->moves.empty()
+                                            ? comforts::TurnState{replay.game->start.cells, replay.game->start.toMove}
+                                            : replay.game->moves.back().after;
 
         const app::OpenPositionResult opened = app::OpenPosition(engine->registry(), "", file.string(), std::nullopt);
         ASSERT_TRUE(opened.slot) << opened.error;
         EXPECT_EQ(*opened.slot, scenes::kLocal);
-        ASSERT_TRUE(engine->LoadSceneNow(*opened.slot));
-        Frames(2);
-        EXPECT_EQ(Layout(), LayoutOf(end.cells));
-        EXPECT_EQ(Game::s_player, ai::SideText(end.toMove));
         EXPECT_NE(opened.opened.find(std::to_string(replay.game->moves.size()) + " moves"), std::string::npos)
             << opened.opened;
+        ASSERT_TRUE(engine->LoadSceneNow(*opened.slot));
+        Frames(2);
+        Advance(1.0);  // the opening flight
+        auto* history = scene().FindObjectOfType<comforts::GameHistory>();
+        ASSERT_NE(history, nullptr);
+        EXPECT_EQ(Layout(), LayoutOf(end.cells));
+        EXPECT_EQ(Game::s_player, ai::SideText(end.toMove));
+        ASSERT_EQ(history->Played(), replay.game->moves.size()) << "the record's moves are the game's";
+        if (const comforts::PdnTag* white = record.Tag("White")) EXPECT_EQ(TextOf("WhiteName"), white->value);
+        // The walk back and forth on every eighth game: 02 (declined kept turns), 10, 18, 26, 34 (from
+        // a FEN, with a king's jumps).
+        if ((&file - files.data()) % 8 != 1) continue;
+        while (history->Undo()) Advance(0.6);
+        EXPECT_EQ(history->Played(), 0u);
+        EXPECT_EQ(Layout(), LayoutOf(replay.game->start.cells)) << "undo walks back to the record's start";
+        while (history->Redo()) Advance(0.6);
+        EXPECT_EQ(Layout(), LayoutOf(end.cells)) << "and redo forward to its end";
     }
 }
 
@@ -155,6 +170,8 @@ TEST_F(PdnOpenPosition, AFenOpensTheChosenGameAndBadInputSaysWhatIsWrong) {
         {"no such file", "", (folder / "none.pdn").string(), std::nullopt, "--pdn: cannot read '" + (folder / "none.pdn").string() + "'"},
         {"not a game", "W:W21:B1", "", scenes::kMainMenu,
          "--fen: --scene must name a checkers game (slot 0 holds no checkers play scene)"},
+        {"a game without a move list", "", bad.string(), scenes::kTrials,
+         "--pdn: --scene must name the game for two or the game against the computer"},
     };
     for (const Case& c : kCases) {
         const app::OpenPositionResult r = app::OpenPosition(engine->registry(), c.fen, c.pdn, c.scene);
