@@ -624,8 +624,7 @@ WriteResult SqliteSettingsStore::SetFloat(std::string_view key, float value) {
     return runWrite(s, "save", key);
 }
 
-WriteResult SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(mutex_);
+WriteResult SqliteSettingsStore::saveText(std::string_view key, std::string_view value) {
     sqlite3_stmt* s = statements_->upsert;
     ResetOnExit reset{s};
     bindText(s, 1, key);
@@ -634,20 +633,17 @@ WriteResult SqliteSettingsStore::SetString(std::string_view key, std::string_vie
     return runWrite(s, "save", key);
 }
 
+WriteResult SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    return saveText(key, value);
+}
+
 WriteResult SqliteSettingsStore::SetStringSynced(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
     // FULL syncs the WAL file at this commit; the store goes back to NORMAL for every other write.
     if (sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         Log::Warning("Settings: cannot sync \"" + std::string(key) + "\" to the disk; it is saved as other settings are");
-    WriteResult result;
-    {
-        sqlite3_stmt* s = statements_->upsert;
-        ResetOnExit reset{s};
-        bindText(s, 1, key);
-        sqlite3_bind_text(s, 2, kTypeText, -1, SQLITE_STATIC);
-        bindText(s, 3, value);
-        result = runWrite(s, "save", key);
-    }
+    const WriteResult result = saveText(key, value);
     sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     return result;
 }

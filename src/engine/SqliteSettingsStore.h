@@ -89,6 +89,8 @@ private:
     // "cannot <what> <keys> in "<file>": <SQLite's reason> (<the system's>)" (not logged);
     // `callErrno` is errno right after the failed call (reset to 0 before it).
     WriteResult writeFailure(std::string_view what, std::string_view keys, int rc, int callErrno);
+    // One upsert of a text value, run (the caller holds the lock).
+    WriteResult saveText(std::string_view key, std::string_view value);
     // Binds one upsert of an integer (the statement is reset by the caller).
     void bindInt(std::string_view key, int value);
 
