@@ -1,7 +1,5 @@
 #include "OpenPosition.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "ai/PositionText.h"
 #include "comforts/Fen.h"
@@ -10,6 +8,7 @@
 #include "comforts/PdnReplay.h"
 #include "comforts/PlayRules.h"
 #include "engine/QuotedText.h"
+#include "engine/RegularFileText.h"
 #include "engine/SceneRegistry.h"
 #include "scenes/PlayScene.h"
 #include "scenes/SceneSlots.h"
@@ -48,13 +47,10 @@ OpenPositionResult OpenPosition(engine::SceneRegistry& registry, const std::stri
         if (slot != scenes::kLocal && slot != scenes::kAI)
             return Failed("--pdn: --scene must name the game for two or the game against the computer");
         const std::string shown = engine::Quoted(pdnFile, engine::kQuotedLimit, '\'');
-        std::ifstream in(pdnFile, std::ios::binary);
-        if (!in) return Failed("--pdn: cannot read " + shown);
-        std::string text;
-        text.reserve(4096);
-        std::istreambuf_iterator<char> it(in), end;
-        for (; it != end && text.size() <= kMaxPdnBytes; ++it) text.push_back(*it);
-        if (text.size() > kMaxPdnBytes) return Failed("--pdn: " + shown + " is larger than 16 MiB; no game record is");
+        // A wrong name (a folder, a device, a pipe, a huge file) is refused before it is read.
+        engine::RegularFileText read = engine::ReadRegularFile(pdnFile, kMaxPdnBytes, "a PDN file");
+        if (!read.text) return Failed("--pdn: " + read.error);
+        const std::string& text = *read.text;
         const comforts::PdnFile file = comforts::ParsePdn(text);
         if (file.error) return Failed(file.error->Format(pdnFile));
         const comforts::PdnReplay replay = comforts::ReplayPdnGame(file.games.front());
