@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "comforts/Strength.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -82,6 +83,28 @@ engine::GameObject& GamePanel(engine::Scene& scene, const std::string& name, con
     return screen;
 }
 
+// The computer's strength on its panel, in the row below the names: a press moves on to the
+// next strength. The same setting as the settings screen's row ("strength", an index).
+void AddStrengthChoice(engine::Scene& scene, engine::GameObject& card) {
+    engine::SettingsStore& store = scene.engine().settings();
+    const float x = kColumnX + 0.025f;
+    const float w = 0.31f;
+    Caption(scene, "ComputerStrengthLabel", {x, 0.525f, w * 0.45f, 0.062f}, "Strength", &card, 0.9f,
+            engine::TextAlign::Left, kSubtle);
+    engine::Button& choice = MenuButton(scene, "ComputerStrength", {x + w * 0.45f, 0.525f, w * 0.55f, 0.062f}, "", {},
+                                        &card);
+    const auto name = [](std::size_t i) { return std::string(comforts::kStrengths[i].name); };
+    choice.label = name(comforts::WrappedIndex(store.GetInt(comforts::kStrengthKey, comforts::kDefaultStrength),
+                                               comforts::kStrengths.size()));
+    choice.AddListener([&store, &choice, name] {
+        const std::size_t now = comforts::WrappedIndex(store.GetInt(comforts::kStrengthKey, comforts::kDefaultStrength),
+                                                       comforts::kStrengths.size());
+        const std::size_t next = (now + 1) % comforts::kStrengths.size();
+        store.SetInt(comforts::kStrengthKey, static_cast<int>(next));
+        choice.label = name(next);
+    });
+}
+
 }  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene, const shell::LevelCatalog& levels) {
@@ -121,6 +144,7 @@ void BuildMainMenuScene(engine::Scene& scene, const shell::LevelCatalog& levels)
             nav.AI();
         },
         {});
+    AddStrengthChoice(scene, *scene.FindIncludingInactive("ComputerPanelCard"));
     p.two = &GamePanel(
         scene, "TwoPanel", "Two players", "InpPlayer1T1", "White's name", "InpPlayer1T2", "Black's name", "StartTwo",
         [&scene, &flights] {

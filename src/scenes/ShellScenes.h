@@ -14,9 +14,9 @@
 // Object names scripts may rely on: "ModeSwitch" (versus / challenges), "PlayComputer",
 // "PlayTwo", "PlayOnline", "PlayDragBoard", "PlayFourInARow", "PlayLevels", "PlayTrials",
 // "OpenSettings", "OpenStatistics", "LinkRate", "LinkPage", "OpenExit"; in the two game panels
-// "InpPlayer2T1", "InpPlayer2T2", "StartComputer" (computer) and "InpPlayer1T1",
-// "InpPlayer1T2", "StartTwo" (two players), each with a "Back…" button; on the level page
-// "Level1" … "Level15" and "LevelsBack"; "Slider" and "Mute".
+// "InpPlayer2T1", "InpPlayer2T2", "ComputerStrength", "StartComputer" (computer) and
+// "InpPlayer1T1", "InpPlayer1T2", "StartTwo" (two players), each with a "Back…" button; on the
+// level page "Level1" … "Level15" and "LevelsBack"; "Slider" and "Mute".
 //
 // A new scene: give it the exit panel (shellparts::ExitPanel, ExitKind::Play for a game,
 // ExitKind::Screen for a menu screen), so that the back key shows "Main menu" and "Quit"; a
@@ -26,7 +26,7 @@
 // Free room for other screens' parts: the two-player panel keeps the right half of the screen
 // clear for 3D side-choice men; each game panel's card has a row below its names, clear of
 // them and of Play (y 0.525–0.59): the two-player card holds the side switch there, the
-// computer's card keeps it free for a choice such as the computer's strength.
+// computer's card the computer's strength ("ComputerStrength", the settings' "strength").
 namespace engine {
 class Scene;
 }

@@ -2,7 +2,9 @@
 #include <string>
 
 #include "ShellFixture.h"
+#include "comforts/Strength.h"
 #include "engine/Audio.h"
+#include "modes/PlayerLocal.h"
 #include "shell/Saveinfo.h"
 #include "shell/Saveinfo1.h"
 #include "shell/MainManu.h"
@@ -139,6 +141,35 @@ TEST_F(Settings, PlayFromAPanelSavesItsNamesAndAnEmptyNameKeepsTheDefault) {
     EXPECT_EQ(engine->activeSceneName(), kLocalName);
     EXPECT_EQ(store().GetString(keys::kWhiteName), "Player1");
     EXPECT_EQ(store().GetString(keys::kBlackName), "Zoe");
+}
+
+// The strength on the computer's panel is the settings screen's: one key, both read it, and
+// the game against the computer plays at the depth chosen.
+TEST_F(Settings, TheComputerPanelsStrengthIsTheSettingsOneAndTheGamePlaysIt) {
+    OpenMenu();
+    TapWidget("PlayComputer");
+    Advance(0.3);
+    EXPECT_EQ(Widget<engine::Button>("ComputerStrength")->label, "Hard");
+    TapWidget("ComputerStrength");
+    EXPECT_EQ(Widget<engine::Button>("ComputerStrength")->label, "Expert");
+    TapWidget("ComputerStrength");
+    EXPECT_EQ(Widget<engine::Button>("ComputerStrength")->label, "Easy") << "the choice wraps round";
+    EXPECT_EQ(store().GetInt(comforts::kStrengthKey, -1), 0);
+    Load(kSettings);
+    Frames(1);
+    EXPECT_EQ(Widget<engine::Button>("Strength")->label, "Easy");
+    TapWidget("Strength");  // Medium, from the settings screen
+    OpenMenu();
+    EXPECT_EQ(Widget<engine::Button>("ComputerStrength")->label, "Medium");
+    TapWidget("PlayComputer");
+    Advance(0.3);
+    TapWidget("StartComputer");
+    Advance(0.6);
+    ASSERT_EQ(engine->activeSceneName(), kAIName);
+    Frames(1);
+    auto* computer = scene().FindObjectOfType<PlayerLocal>();
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(computer->SearchDepth(), 4);
 }
 
 TEST_F(Settings, SettingsScreenChangesSurviveARestart) {
