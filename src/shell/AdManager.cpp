@@ -1,5 +1,6 @@
 #include "shell/AdManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -276,9 +277,13 @@ void AdManager::update() {
 // --- placeholders --------------------------------------------------------------------------------
 
 void AdManager::PickAdvert() {
-    // The modes that exist in this build, in turn.
+    // The modes that exist in this build, in turn. The levels' advert offers the highest level
+    // open, the one a player has still to win.
+    const int level = std::clamp(engine().settings().GetInt(keys::kLevelReached, 1), 1, slots::kLevelCount);
+    const std::string levelText = "Fifteen puzzles, from two men\nto a full board. Level " + std::to_string(level) +
+                                  " is open.";
     const HouseAdvert adverts[] = {
-        {"Challenge levels", "Fifteen puzzles, from two men\nto a full board. Level 1 is open.", slots::levelSlot(1)},
+        {"Challenge levels", levelText, slots::levelSlot(level)},
         {"Two players", "Play a friend on one device:\nthe board turns to the side to move.", slots::kLocal},
         {"Computer trials", "Watch the computer play itself\nat every depth from 3 to 7.", slots::kTrials},
         {"Four in a row", "Drop your disks on a 14 x 9 board,\nwith a hint after every move.", slots::kFourInARow},
@@ -311,8 +316,8 @@ void AdManager::OpenAdvertised() {
         nav->Local();
     } else if (slot == slots::kTrials) {
         nav->Trials();
-    } else if (slot == slots::levelSlot(1)) {
-        nav->CLG(1);
+    } else if (slot >= slots::levelSlot(1) && slot <= slots::levelSlot(slots::kLevelCount)) {
+        nav->CLG(slot - slots::levelSlot(1) + 1);
     } else if (slot == slots::kDragBoard) {
         nav->DragBoard();
     } else if (slot == slots::kFourInARow) {

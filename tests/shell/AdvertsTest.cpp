@@ -197,9 +197,14 @@ TEST_F(Adverts, SplashAsksForItsInterstitialAfterSixSeconds) {
 TEST_F(Adverts, OpenOnAnAdvertGoesToTheModeItAdvertises) {
     const struct {
         std::string title;
+        int levelReached;
         int slot;
-    } adverts[] = {{"Challenge levels", levelSlot(1)}, {"Two players", kLocal}, {"Computer trials", kTrials}};
+    } adverts[] = {{"Challenge levels", 1, levelSlot(1)},
+                   {"Challenge levels", 7, levelSlot(7)},  // the level still to win
+                   {"Two players", 1, kLocal},
+                   {"Computer trials", 1, kTrials}};
     for (const auto& a : adverts) {
+        store().SetInt(shell::keys::kLevelReached, a.levelReached);
         MenuWithAdvertsLoaded();
         for (int shown = 0; shown < 6 && Widget<engine::Text>("AdBannerTitle")->text != a.title; ++shown) {
             Ads().HideBanner();
@@ -207,6 +212,9 @@ TEST_F(Adverts, OpenOnAnAdvertGoesToTheModeItAdvertises) {
             Frames(1);
         }
         ASSERT_EQ(Widget<engine::Text>("AdBannerTitle")->text, a.title);
+        if (a.title == "Challenge levels")
+            EXPECT_NE(Widget<engine::Text>("AdRectangleText")->text.find("Level " + std::to_string(a.levelReached) + " is open"),
+                      std::string::npos);
         log->clear();
         TapWidget("AdBannerOpen");
         EXPECT_FALSE(Shown("AdBanner"));
