@@ -10,6 +10,7 @@
 #include "scenes/SettingsRows.h"
 #include "scenes/ShellSceneParts.h"
 #include "scenes/ShellScenes.h"
+#include "shell/AdManager.h"
 #include "shell/MainManu.h"
 #include "shell/Saveinfo1.h"
 
@@ -82,6 +83,18 @@ engine::Widget& MakeRowWidget(engine::Scene& scene, const SettingRow& row, engin
     return *widget;
 }
 
+// Adverts switched off for this run from the command line: the adverts row says so (the
+// setting itself still counts for later runs). At the first frame, when the advert
+// controller has started.
+class AdvertsOffThisRun final : public engine::Component {
+protected:
+    void start() override {
+        const shell::AdManager* ads = shell::AdManager::Instance;
+        if (!ads || ads->allowed) return;
+        if (auto* text = gameObject().GetComponent<engine::Text>()) text->text += " (off in this run)";
+    }
+};
+
 }  // namespace
 
 void BuildSettingsScene(engine::Scene& scene) {
@@ -108,6 +121,9 @@ void BuildSettingsScene(engine::Scene& scene) {
     }
     MenuButton(scene, "SettingsBack", {card.x + card.w * 0.5f - 0.08f, card.y + card.h - 0.09f, 0.16f, 0.065f}, "Back",
                [&nav] { nav.MainScence(); }, &c);
+
+    if (engine::GameObject* label = scene.FindIncludingInactive("AdvertsLabel"))
+        label->AddComponent<AdvertsOffThisRun>();
 
     // The volume row's controller: the slider and this screen's audio source in step.
     sounds.AddComponent<shell::Saveinfo1>();

@@ -145,6 +145,10 @@ TEST_F(Adverts, OffBySettingOrCommandLineNothingShows) {
         Frames(2);
         EXPECT_FALSE(Shown("WatchVideo")) << "a video button that can show nothing";
         EXPECT_FALSE(Shown("AdRectangle"));
+        Load(kSettings);
+        Frames(1);
+        EXPECT_EQ(Widget<engine::Text>("AdvertsLabel")->text,
+                  bySetting ? "Show adverts" : "Show adverts (off in this run)");
     }
     store().SetInt(shell::keys::kAdverts, 1);
     options.adverts = true;
