@@ -255,20 +255,37 @@ TEST_F(TrialsIntegrityTest, ADisagreementNoKillExplainsStopsAndChangesNothing) {
 
 TEST_F(TrialsIntegrityTest, KilledAtRandomMomentsAndResumedTheRecordEndsExact) {
     // 20 SIGKILLs at random moments of a 200-game series (start-up, set-up, games, appends,
-    // schedule steps, workers), each followed by a resumed run; then a run to the end.
+    // schedule steps, workers), each followed by a resumed run; then a run to the end. Every
+    // other kill waits for the run's first new line, so that it lands among the games however
+    // slowly the tool starts (a sanitizer build takes longer than the others' 60 ms).
     constexpr int kGames = 200;
     constexpr int kKills = 20;
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<int> delayMs(0, 60);
+    std::uniform_int_distribution<int> fromStartMs(0, 60);
+    std::uniform_int_distribution<int> amongGamesMs(0, 20);
+    const fs::path results = dir / modes::kResultsFileName;
+    const auto fileSize = [&] {
+        std::error_code ec;
+        const auto size = fs::file_size(results, ec);
+        return ec ? std::uintmax_t{0} : size;
+    };
     int repairs = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const int recorded = static_cast<int>(Results(dir).size());
         if (recorded >= kGames) break;
         const std::string jobs = kill % 3 == 2 ? "3" : "1";
+        const std::uintmax_t sizeBefore = fileSize();
         ChildProcess run(ToolArguments({"trials", "--data-dir", dir.string(), "--games",
                                         std::to_string(kGames - recorded), "--jobs", jobs}),
                          dir.parent_path() / (dir.filename().string() + "-soak"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        if (kill % 2 == 1) {
+            const auto until = std::chrono::steady_clock::now() + 30s;
+            while (fileSize() <= sizeBefore && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(1ms);
+            std::this_thread::sleep_for(std::chrono::milliseconds(amongGamesMs(random)));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(fromStartMs(random)));
+        }
         run.Signal(SIGKILL);
         (void)run.Wait();
         repairs += static_cast<int>(CountLinesWith(run.Output(), "set the schedule back"));
@@ -296,13 +313,24 @@ TEST_F(TrialsIntegrityTest, KilledAtRandomMomentsAndResumedTheRecordEndsExact) {
 TEST_F(TrialsIntegrityTest, InterruptingARunWithJobsIsNeverAFailure) {
     // Ctrl-C a few milliseconds after the start reaches workers that are still being forked
     // (64 of them, one per chunk of 5 games): a worker must never die of the stop request.
+    // Every other run is interrupted only once the tool has locked its folder (its handler is
+    // in place by then), so that the stop reaches the forking however slowly the tool starts.
     std::mt19937 random(7);
     std::uniform_int_distribution<int> delayUs(8000, 30000);
+    std::uniform_int_distribution<int> afterLockUs(0, 20000);
+    int handled = 0;
     for (int i = 0; i < 30; ++i) {
         const fs::path folder = dir / std::to_string(i);
         ChildProcess run(ToolArguments({"trials", "--data-dir", folder.string(), "--games", "320", "--jobs", "64"}),
                          dir / ("output-" + std::to_string(i)));
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        if (i % 2 == 1) {
+            const auto until = std::chrono::steady_clock::now() + 30s;
+            while (Read(folder / "checkers3d.lock").empty() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(200us);
+            std::this_thread::sleep_for(std::chrono::microseconds(afterLockUs(random)));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        }
         run.Signal(SIGINT);
         const ChildExit end = run.Wait();
         const std::string output = run.Output();
@@ -311,10 +339,12 @@ TEST_F(TrialsIntegrityTest, InterruptingARunWithJobsIsNeverAFailure) {
             EXPECT_EQ(end.signal, SIGINT) << output;
             continue;
         }
+        ++handled;
         EXPECT_EQ(end.code, 0) << output;
         EXPECT_EQ(output.find("failed"), std::string::npos) << output;
         if (fs::exists(folder / "wyniki.csv")) ExpectTheRecordIsTheSeriesPrefix(folder, static_cast<int>(Results(folder).size()));
     }
+    EXPECT_GE(handled, 15) << "the stop request reached too few started runs to test them";
 }
 
 TEST_F(TrialsIntegrityTest, AKilledRunWithJobsLeavesNothingTheNextRunDoesNotClearUp) {
