@@ -90,6 +90,22 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostre
     auto* pdnOpt = app.add_option("--pdn", o.pdn, "Open the game for two (or --scene AI) where the first game of "
                                                   "this PDN file ends");
     fenOpt->excludes(pdnOpt);
+    std::string matchmaker, lanBroadcast;
+    int onlinePort = 0, lanPort = 0;
+    double onlineGrace = 0.0;
+    auto* matchmakerOpt = app.add_option("--matchmaker", matchmaker,
+                                         "Matchmaking service for online games, HOST:PORT (default: the setting)");
+    auto* onlinePortOpt = app.add_option("--online-port", onlinePort, "UDP port this device hosts online games on "
+                                                                      "(default: the setting, else 9000)")
+                              ->check(CLI::Range(0, 65535));
+    auto* lanPortOpt = app.add_option("--lan-port", lanPort, "UDP port of local-network discovery (default 47777)")
+                           ->check(CLI::Range(1, 65535));
+    auto* lanBroadcastOpt = app.add_option("--lan-broadcast", lanBroadcast,
+                                           "Address discovery broadcasts go to (default 255.255.255.255)");
+    app.add_option("--lan-tag", o.lanTag, "Hear only local games broadcast with this tag (tests)");
+    auto* onlineGraceOpt = app.add_option("--online-grace", onlineGrace,
+                                          "Seconds a lost player's seat is kept for them (default 30)")
+                               ->check(CLI::Range(0.1, 3600.0));
     framesOpt->excludes(scriptOpt);  // a script says itself how many frames it runs
     // The parser's messages repeat the values it refused: keep those short and printable.
     const std::vector<std::string_view> inputs = engine::CommandLineInputs(argc, argv);
@@ -114,6 +130,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, std::ostre
     if (frameTimeOpt->count() > 0) o.frameTime = frameTime;
     if (!o.script.empty()) o.headless = true;
     if (!window.empty()) o.window = ParseWindowSize(window);
+    if (matchmakerOpt->count() > 0) o.matchmaker = matchmaker;
+    if (onlinePortOpt->count() > 0) o.onlinePort = onlinePort;
+    if (lanPortOpt->count() > 0) o.lanPort = lanPort;
+    if (lanBroadcastOpt->count() > 0) o.lanBroadcast = lanBroadcast;
+    if (onlineGraceOpt->count() > 0) o.onlineGrace = onlineGrace;
     return {std::move(o), 0};
 }
 

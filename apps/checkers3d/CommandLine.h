@@ -30,6 +30,13 @@ struct AppOptions {
     bool fullscreen = false;
     std::string fen;                               // --fen: open a game on this position
     std::string pdn;                               // --pdn: open a game where this record ends
+    // Online play, for this run only (the settings keep the player's own choices):
+    std::optional<std::string> matchmaker;         // the matchmaking service, HOST:PORT
+    std::optional<int> onlinePort;                 // this device's game port (UDP)
+    std::optional<int> lanPort;                    // the local network's discovery port
+    std::optional<std::string> lanBroadcast;       // where discovery broadcasts go
+    std::string lanTag;                            // discovery hears only broadcasts with this tag
+    std::optional<double> onlineGrace;             // seconds a lost player's seat is kept
 };
 
 // "1280x720" (also "1280X720"): both from kMinWindowSide to kMaxWindowSide; none otherwise.

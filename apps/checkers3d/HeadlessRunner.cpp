@@ -1,8 +1,10 @@
 #include "HeadlessRunner.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <iostream>
+#include <thread>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -106,7 +108,10 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, RunnerOptions options)
 HeadlessRunner::~HeadlessRunner() { engine::Log::RemoveSink(capture_.get()); }
 
 void HeadlessRunner::collectLog() {
-    for (engine::LogLine& line : capture_->drain()) sinceDump_.push_back(std::move(line));
+    for (engine::LogLine& line : capture_->drain()) {
+        sinceWait_.push_back(line);
+        sinceDump_.push_back(std::move(line));
+    }
 }
 
 const std::vector<engine::LogLine>& HeadlessRunner::logSinceDump() {
@@ -395,6 +400,46 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
             const auto end = engine::FingersAround(centre, static_cast<float>(c.to), 0.0f);
             const engine::FingerStroke fingers[] = {{0, start[0], end[0]}, {1, start[1], end[1]}};
             touchFrames(engine::StrokeFrames(fingers, static_cast<int>(c.count)));
+            return true;
+        }
+        case CommandKind::Type: {
+            engine::GameObject* object = engine_.scene().Find(c.key);
+            auto* field = object ? object->GetComponent<engine::InputField>() : nullptr;
+            if (!field || !field->visible()) {
+                error = "type: no shown text field named '" + c.key + "'";
+                return false;
+            }
+            // As a keyboard would: the text replaces the field's, and the edit ends.
+            field->setText(c.text);
+            field->EndEdit();
+            RunFrames(1);
+            return true;
+        }
+        case CommandKind::WaitLog: {
+            // A line that matches: the text itself, or its beginning when the text ends in '*'.
+            const bool prefix = !c.text.empty() && c.text.back() == '*';
+            const std::string wanted = prefix ? c.text.substr(0, c.text.size() - 1) : c.text;
+            auto seen = [&] {
+                collectLog();
+                for (std::size_t i = 0; i < sinceWait_.size(); ++i) {
+                    const std::string& text = sinceWait_[i].text;
+                    if (prefix ? text.rfind(wanted, 0) == 0 : text == wanted) {
+                        sinceWait_.erase(sinceWait_.begin(), sinceWait_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                        return true;
+                    }
+                }
+                return false;
+            };
+            for (std::int64_t frame = 0; !seen(); ++frame) {
+                if (frame >= c.count || stopped_) {
+                    error = "wait-log: no log line '" + c.text + "' within " + std::to_string(c.count) + " frames";
+                    return false;
+                }
+                RunFrames(1);
+                // What is awaited comes from outside the frame loop (another program, the
+                // network): leave it the machine for a moment between frames.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             return true;
         }
         case CommandKind::Twist:

@@ -86,6 +86,9 @@ private:
     std::ostream& err_;
     std::shared_ptr<engine::CaptureSink> capture_;
     std::vector<engine::LogLine> sinceDump_;
+    // Lines after the one the last `wait-log` matched: dumps do not take them away, so a line
+    // that arrives while a script dumps is still there for the next wait.
+    std::vector<engine::LogLine> sinceWait_;
     std::string source_ = "script";  // for warnings: the running script's name
     bool stopped_ = false;
 };

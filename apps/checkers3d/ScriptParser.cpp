@@ -130,6 +130,8 @@ constexpr CommandForm kCommandForms[] = {
     {"touch-drag", CommandKind::TouchDrag, "touch-drag X1 Y1 X2 Y2 FRAMES"},
     {"pinch", CommandKind::Pinch, "pinch X Y D1 D2 FRAMES"},
     {"twist", CommandKind::Twist, "twist X Y D A1 A2 FRAMES"},
+    {"wait-log", CommandKind::WaitLog, "wait-log FRAMES TEXT"},
+    {"type", CommandKind::Type, "type NAME TEXT"},
 };
 
 LineResult Fail(std::string what) { return LineResult{std::nullopt, std::move(what)}; }
@@ -240,6 +242,16 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
                             fen.error.message);
             break;
         }
+        case CommandKind::WaitLog: {
+            // The frame limit first, then the text (the rest of the line).
+            if (args < 2) return Fail(usage);
+            const auto n = ParseInteger(w[1]);
+            if (!n || *n < 1 || *n > kMaxFrames)
+                return Fail("wait-log: FRAMES '" + w[1] + "' is not a whole number from 1 to " + std::to_string(kMaxFrames));
+            c.count = *n;
+            c.text = JoinFrom(w, 2);
+            break;
+        }
         case CommandKind::Frames: {
             if (!needs(1)) return Fail(usage);
             const auto n = ParseInteger(w[1]);
@@ -295,6 +307,7 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
             c.count = *v;
             break;
         }
+        case CommandKind::Type:
         case CommandKind::ExpectText:
             // One word names the object (quote a name with blanks); the rest is the text.
             if (args < 2) return Fail(usage);

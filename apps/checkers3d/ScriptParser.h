@@ -43,6 +43,8 @@ enum class CommandKind {
     TouchDrag,   // x, y -> x2, y2 over count frames: one finger
     Pinch,       // two fingers about (x, y) on a level line, from `from` to `to` pixels apart
     Twist,       // two fingers `distance` apart about (x, y), their line turned from `from` to `to` degrees
+    WaitLog,     // count: frames at most; text: the log line (a final '*': its beginning)
+    Type,        // key: a text field's object name; text: what is typed into it
 };
 
 [[nodiscard]] std::string_view toString(CommandKind kind);

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/QuotedText.h"
 #include "engine/SqliteSettingsStore.h"
+#include "online/OnlineOptions.h"
 #include "scenes/SceneTable.h"
 #include "shell/AppShell.h"
 
@@ -165,6 +166,13 @@ int main(int argc, char** argv) {
         settings = engine::SqliteSettingsStore::open(dataDir);
     }
     engine::Engine engine(std::move(settings), dataDir);
+    c3d::online::OnlineOptions& online = c3d::online::OnlineOptions::CommandLine();
+    online.matchmaker = o.matchmaker;
+    online.gamePort = o.onlinePort;
+    online.lanPort = o.lanPort;
+    online.lanBroadcast = o.lanBroadcast;
+    online.lanTag = o.lanTag;
+    online.graceSeconds = o.onlineGrace;
     c3d::scenes::RegisterAll(engine.registry());
     c3d::shell::InstallAppShell(engine, {.adverts = !o.noAdverts});
 

@@ -131,6 +131,21 @@ bool Session::StartHost(std::uint16_t port, std::string& error) {
     return true;
 }
 
+void Session::StartLocalClient() {
+    if (role_ != Role::Server) return;
+    role_ = Role::Host;
+    selfId_ = kLocalConnection;
+    if (NetObject* player = listener_.CreatePlayer(kLocalConnection)) Adopt(*player, nextNetId_++, kLocalConnection, true);
+    // Clients already here learn of the host's player.
+    for (const auto& r : remotes_) {
+        if (!r->ready) continue;
+        NetObject* o = objects_.back();
+        NetWriter w;
+        o->OnSerialize(w, true);
+        Send(r->peer, Encode(Spawn{std::string(o->netClassName()), o->netId_, false, w.bytes()}));
+    }
+}
+
 bool Session::StartClient(const std::string& address, std::uint16_t port, const std::string& resumeToken,
                           std::string& error) {
     if (host_) {
@@ -311,12 +326,12 @@ void Session::HandleDisconnect(ENetPeer* peer, std::uint32_t data) {
     if (!ready) return;
     if (data == kCodeLeft) {
         DestroyOwnedBy(id);
-        listener_.OnServerDisconnect(id, DisconnectReason::Left);
+        listener_.OnServerDisconnected(id, DisconnectReason::Left);
         return;
     }
     held_.push_back({id, token, Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(config_.graceSeconds))});
-    listener_.OnServerDisconnect(id, DisconnectReason::Lost);
+    listener_.OnServerDisconnected(id, DisconnectReason::Lost);
 }
 
 void Session::ExpireSeats() {
@@ -339,7 +354,7 @@ void Session::EndClient(DisconnectReason reason, const std::string& detail) {
         o->session_ = nullptr;
         listener_.DestroyObject(*o);
     }
-    listener_.OnClientDisconnect(reason, detail);
+    listener_.OnClientDisconnected(reason, detail);
 }
 
 void Session::HandlePacket(ENetPeer* peer, std::span<const std::uint8_t> bytes) {
@@ -444,7 +459,7 @@ void Session::ServerHello(Remote& from, std::span<const std::uint8_t> payload) {
     from.ready = true;
     Send(from.peer, Encode(Welcome{from.id, from.token, resumed}));
     SendSpawns(from);
-    listener_.OnServerConnect(from.id, resumed);
+    listener_.OnServerConnected(from.id, resumed);
 }
 
 void Session::SendSpawns(Remote& to) {
@@ -505,7 +520,7 @@ void Session::ClientMessage(const MessageView& m) {
             welcomed_ = true;
             selfId_ = welcome->connection;
             resumeToken_ = welcome->resumeToken;
-            listener_.OnClientConnect(selfId_, welcome->resumed);
+            listener_.OnClientConnected(selfId_, welcome->resumed);
             return;
         }
         case MessageKind::Reject: {

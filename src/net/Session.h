@@ -58,12 +58,12 @@ public:
     // destroyed it). The session has forgotten it already.
     virtual void DestroyObject(NetObject& object) = 0;
 
-    virtual void OnServerConnect(ConnectionId /*connection*/, bool /*resumed*/) {}
-    virtual void OnServerDisconnect(ConnectionId /*connection*/, DisconnectReason /*reason*/) {}
+    virtual void OnServerConnected(ConnectionId /*connection*/, bool /*resumed*/) {}
+    virtual void OnServerDisconnected(ConnectionId /*connection*/, DisconnectReason /*reason*/) {}
     // A lost connection's seat was not taken back in time; its objects are gone.
     virtual void OnSeatExpired(ConnectionId /*connection*/) {}
-    virtual void OnClientConnect(ConnectionId /*self*/, bool /*resumed*/) {}
-    virtual void OnClientDisconnect(DisconnectReason /*reason*/, const std::string& /*detail*/) {}
+    virtual void OnClientConnected(ConnectionId /*self*/, bool /*resumed*/) {}
+    virtual void OnClientDisconnected(DisconnectReason /*reason*/, const std::string& /*detail*/) {}
     // A message of a kind from kFirstUserKind up (the game's own). On a server `from` is the
     // sender; on a client it is kNoConnection.
     virtual void OnMessage(ConnectionId /*from*/, std::uint16_t /*kind*/, NetReader& /*payload*/) {}
@@ -95,6 +95,8 @@ public:
     // device's own player at once. False with a reason when the port cannot be bound.
     bool StartHost(std::uint16_t port, std::string& error);
     bool StartServer(std::uint16_t port, std::string& error);
+    // A server started with StartServer becomes a host: this device's own player is made.
+    void StartLocalClient();
     // Connects to address:port (a dotted IPv4 address or a host name). With a resume token, asks
     // for the seat that token was given for.
     bool StartClient(const std::string& address, std::uint16_t port, const std::string& resumeToken,

@@ -36,6 +36,7 @@ inline constexpr std::string_view kMainMenuName = "MainManu";
 inline constexpr std::string_view kLocalName = "Local";
 inline constexpr std::string_view kAIName = "AI";
 inline constexpr std::string_view kTrialsName = "AivsAi";
+inline constexpr std::string_view kOnlineName = "Online";
 inline constexpr std::string_view kSplashName = "Splash";
 inline constexpr std::string_view kSettingsName = "Settings";
 inline constexpr std::string_view kStatisticsName = "Statistics";

@@ -3,6 +3,7 @@
 #include "engine/SceneRegistry.h"
 #include "scenes/DemoScene.h"
 #include "scenes/ModeScenes.h"
+#include "scenes/OnlineScene.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/LevelScenes.h"
 #include "scenes/ShellScenes.h"
@@ -30,6 +31,7 @@ void RegisterAll(engine::SceneRegistry& registry, std::shared_ptr<const shell::L
     registry.Register(kSplash, std::string(kSplashName), [](engine::Scene& s) { BuildSplashScene(s); });
     registry.Register(kSettings, std::string(kSettingsName), [](engine::Scene& s) { BuildSettingsScene(s); });
     registry.Register(kStatistics, std::string(kStatisticsName), [](engine::Scene& s) { BuildStatisticsScene(s); });
+    registry.Register(kOnline, std::string(kOnlineName), [](engine::Scene& s) { (void)BuildOnlineScene(s, kMainMenu); });
 }
 
 int StartSlot() { return kSplash; }

@@ -100,17 +100,17 @@ public:
         events.push_back("destroyed " + std::to_string(object.netId()));
         std::erase_if(probes, [&](const auto& p) { return p.get() == &object; });
     }
-    void OnServerConnect(ConnectionId c, bool resumed) override {
+    void OnServerConnected(ConnectionId c, bool resumed) override {
         events.push_back("server connect " + std::to_string(c) + (resumed ? " resumed" : ""));
     }
-    void OnServerDisconnect(ConnectionId c, DisconnectReason r) override {
+    void OnServerDisconnected(ConnectionId c, DisconnectReason r) override {
         events.push_back("server disconnect " + std::to_string(c) + " " + ToString(r));
     }
     void OnSeatExpired(ConnectionId c) override { events.push_back("seat expired " + std::to_string(c)); }
-    void OnClientConnect(ConnectionId self, bool resumed) override {
+    void OnClientConnected(ConnectionId self, bool resumed) override {
         events.push_back("client connect " + std::to_string(self) + (resumed ? " resumed" : ""));
     }
-    void OnClientDisconnect(DisconnectReason r, const std::string& detail) override {
+    void OnClientDisconnected(DisconnectReason r, const std::string& detail) override {
         events.push_back(std::string("client disconnect ") + ToString(r) + ": " + detail);
     }
     void OnMessage(ConnectionId from, std::uint16_t kind, NetReader& payload) override {
