@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -441,6 +442,19 @@ bool HeadlessRunner::execute(const Command& c, std::string& error) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             return true;
+        }
+        case CommandKind::WaitFile: {
+            // Another program says it is ready by making the file (two games in one test).
+            for (std::int64_t frame = 0;; ++frame) {
+                std::error_code ignored;
+                if (std::filesystem::exists(c.text, ignored)) return true;
+                if (frame >= c.count || stopped_) {
+                    error = "wait-file: no file '" + c.text + "' within " + std::to_string(c.count) + " frames";
+                    return false;
+                }
+                RunFrames(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         case CommandKind::Twist:
             touchFrames(engine::TwistFrames({static_cast<float>(c.x), static_cast<float>(c.y)},

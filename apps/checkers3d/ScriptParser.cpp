@@ -131,6 +131,7 @@ constexpr CommandForm kCommandForms[] = {
     {"pinch", CommandKind::Pinch, "pinch X Y D1 D2 FRAMES"},
     {"twist", CommandKind::Twist, "twist X Y D A1 A2 FRAMES"},
     {"wait-log", CommandKind::WaitLog, "wait-log FRAMES TEXT"},
+    {"wait-file", CommandKind::WaitFile, "wait-file FRAMES PATH"},
     {"type", CommandKind::Type, "type NAME TEXT"},
 };
 
@@ -242,12 +243,13 @@ LineResult ParseLine(std::string_view line, int lineNumber) {
                             fen.error.message);
             break;
         }
-        case CommandKind::WaitLog: {
+        case CommandKind::WaitLog:
+        case CommandKind::WaitFile: {
             // The frame limit first, then the text (the rest of the line).
             if (args < 2) return Fail(usage);
             const auto n = ParseInteger(w[1]);
             if (!n || *n < 1 || *n > kMaxFrames)
-                return Fail("wait-log: FRAMES '" + w[1] + "' is not a whole number from 1 to " + std::to_string(kMaxFrames));
+                return Fail(std::string(toString(c.kind)) + ": FRAMES '" + w[1] + "' is not a whole number from 1 to " + std::to_string(kMaxFrames));
             c.count = *n;
             c.text = JoinFrom(w, 2);
             break;

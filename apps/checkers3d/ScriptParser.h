@@ -44,6 +44,7 @@ enum class CommandKind {
     Pinch,       // two fingers about (x, y) on a level line, from `from` to `to` pixels apart
     Twist,       // two fingers `distance` apart about (x, y), their line turned from `from` to `to` degrees
     WaitLog,     // count: frames at most; text: the log line (a final '*': its beginning)
+    WaitFile,    // count: frames at most; text: the path of a file that must exist
     Type,        // key: a text field's object name; text: what is typed into it
 };
 

@@ -55,9 +55,9 @@ protected:
     void PlayWholeGame(const Ways& ways) {
         const Game& game = TheGame();
         std::string host = "frames 3\n" + ways.hostIn + Wait("Host started at: *") + "dump Ready\n" +
-                           Wait("Black joined") + PlayScript(game, true, kWaitFrames);
+                           Wait("Black joined") + PlayScript(game, true, kWaitFrames, dir.path.string());
         std::string client = "frames 3\n" + ways.clientIn + Wait("Client conected at: *") +
-                             PlayScript(game, false, kWaitFrames);
+                             PlayScript(game, false, kWaitFrames, dir.path.string());
         if (ways.hostLeaves) {
             host += "seconds 2\ntap-object LeaveButton\n" + Wait("Koniec meczu") +
                     "frames 3\nexpect-text OnlineNotice You ended the game\n";
@@ -76,8 +76,10 @@ protected:
         // The second device looks for a game only once the first one hosts.
         ASSERT_TRUE(white.WaitForFirstDump()) << white.Report();
         black.Start(client, clientOptions);
-        const auto whiteCode = white.Finish();
-        const auto blackCode = black.Finish();
+        ASSERT_TRUE(FinishAll({&white, &black}, 240.0,
+                              [&](std::size_t n) { return BothDumpedFile(dir.path.string(), n); })) << white.Report() << black.Report();
+        const auto whiteCode = white.exitCode();
+        const auto blackCode = black.exitCode();
         ASSERT_EQ(whiteCode, 0) << white.Report() << black.Report();
         ASSERT_EQ(blackCode, 0) << black.Report() << white.Report();
 

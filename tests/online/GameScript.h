@@ -92,10 +92,18 @@ inline Game PlayComputerGame(int whiteDepth, int blackDepth, std::uint64_t seed,
 
 inline std::string Square(int c, int r) { return std::to_string(c) + "," + std::to_string(r); }
 
-// The part of a device's script that plays the game: `host` plays White.
-inline std::string PlayScript(const Game& game, bool host, int waitFrames) {
+// The file the test makes once both devices have printed their board after move n (1, 2, ...).
+inline std::string BothDumpedFile(const std::string& folder, std::size_t n) {
+    return folder + "/both-dumped-" + std::to_string(n);
+}
+
+// The part of a device's script that plays the game: `host` plays White. After every move the
+// device prints its board and waits until the other one has printed its own (the test makes
+// the file then): a chain's next jump must not reach a board that has not been printed yet.
+inline std::string PlayScript(const Game& game, bool host, int waitFrames, const std::string& syncFolder) {
     std::string s;
     const std::string wait = std::to_string(waitFrames);
+    std::size_t n = 0;
     for (const GameMove& m : game.moves) {
         const bool mine = m.white == host;
         const std::string move = Square(m.fromColumn, m.fromRow) + " -> " + Square(m.toColumn, m.toRow);
@@ -107,6 +115,7 @@ inline std::string PlayScript(const Game& game, bool host, int waitFrames) {
         }
         s += "seconds 1\n";  // the move plays out on this board
         s += "dump\n";
+        s += "wait-file " + wait + " " + BothDumpedFile(syncFolder, ++n) + "\n";
     }
     return s;
 }

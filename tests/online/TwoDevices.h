@@ -5,9 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,39 +49,36 @@ public:
         std::ofstream(path) << script;
         std::vector<std::string> argv = {CHECKERS3D_BINARY, "--scene", "Online", "--frame-time", "0.02",
                                          "--data-dir", (folder_ / "data").string(), "--script", path.string(),
-                                         "--log-file", (folder_ / "log.txt").string()};
+                                         "--log-file", (folder_ / "log.txt").string(),
+                                         // the end of a game may show an advert over the Leave button
+                                         "--no-adverts"};
         argv.insert(argv.end(), options.begin(), options.end());
         ASSERT_TRUE(process_.Start(argv, /*separateErr=*/false));
     }
     // Reads output until the first dump line (a script prints one when it is ready for the other).
     bool WaitForFirstDump(double guardSeconds = 60.0) {
         while (auto line = process_.ReadLine(guardSeconds)) {
-            if (!line->empty() && line->front() == '{') {
-                dumps_.push_back(json::parse(*line, nullptr, false));
-                return true;
-            }
+            const bool dump = !line->empty() && line->front() == '{';
+            Take(*line);
+            if (dump) return true;
         }
         return false;
     }
-    // Waits for the end; reads every dump. The exit code (or none after the guard).
-    std::optional<int> Finish(double guardSeconds = 120.0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(guardSeconds);
-        while (std::chrono::steady_clock::now() < until) {
-            auto line = process_.ReadLine(1.0);
-            if (line) {
-                if (!line->empty() && line->front() == '{') dumps_.push_back(json::parse(*line, nullptr, false));
-                else others_ += *line + "\n";
-                continue;
-            }
-            if (auto code = process_.Wait(0.0)) {
-                while (auto rest = process_.ReadLine(0.2))
-                    if (!rest->empty() && rest->front() == '{') dumps_.push_back(json::parse(*rest, nullptr, false));
-                    else others_ += *rest + "\n";
-                return code;
-            }
+    // Reads what the game has printed so far; true once it has exited (exitCode() then holds
+    // the code). Every device of a test is read this way in turn: a game whose output pipe
+    // fills up would stop in the middle of its frame and stall the other device too.
+    bool Pump() {
+        if (code_) return true;
+        while (auto line = process_.ReadLine(0.01)) Take(*line);
+        if (auto code = process_.Wait(0.01)) {
+            while (auto rest = process_.ReadLine(0.2)) Take(*rest);
+            code_ = code;
         }
-        return std::nullopt;
+        return code_.has_value();
     }
+    [[nodiscard]] std::optional<int> exitCode() const { return code_; }
+    // Full dumps printed so far (a dump of a tag no object has, such as "dump Ready", is none).
+    [[nodiscard]] std::size_t boardDumps() const { return Boards().size(); }
     void Kill() { process_.Signal(SIGKILL); }
     [[nodiscard]] ChildProcess& process() { return process_; }
 
@@ -128,11 +129,37 @@ public:
     [[nodiscard]] const std::filesystem::path& dataDir() const { return folder_; }
 
 private:
+    void Take(const std::string& line) {
+        if (!line.empty() && line.front() == '{') dumps_.push_back(json::parse(line, nullptr, false));
+        else others_ += line + "\n";
+    }
+
     std::string name_;
     std::filesystem::path folder_;
     ChildProcess process_;
     std::vector<json> dumps_;
     std::string others_;
+    std::optional<int> code_;
 };
+
+// Reads every device in turn until all have exited or the guard has passed (a guard against
+// hangs, never a timing). False when one was still running then. With `bothDumped`, makes
+// bothDumped(n) once every device has printed n boards (the scripts wait for it).
+inline bool FinishAll(std::initializer_list<Device*> devices, double guardSeconds = 240.0,
+                      std::function<std::string(std::size_t)> bothDumped = {}) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(guardSeconds);
+    std::size_t made = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        bool all = true;
+        std::size_t dumped = SIZE_MAX;
+        for (Device* d : devices) {
+            all = d->Pump() && all;
+            dumped = std::min(dumped, d->boardDumps());
+        }
+        if (all) return true;
+        while (bothDumped && made < dumped) std::ofstream(bothDumped(++made)) << "\n";
+    }
+    return false;
+}
 
 }  // namespace c3d::test
