@@ -118,7 +118,7 @@ TEST(Checkers3dBinary, HeadlessScreenshotIsAPngOrARefusal) {
 TEST(Checkers3dBinary, HelpListsNoModeTheGameDoesNotHave) {
     const Outcome o = RunBinary("--help");
     EXPECT_EQ(o.output.find("challenge levels"), std::string::npos) << o.output;
-    EXPECT_EQ(o.output.find("online"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("19 Online"), std::string::npos) << "online play is a scene of its own\n" << o.output;
 }
 
 #if C3D_TEST_HAVE_DESKTOP

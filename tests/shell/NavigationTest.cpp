@@ -92,6 +92,14 @@ TEST_F(Navigation, AButtonOfAMissingSceneLoadsNothing) {
     EXPECT_EQ(engine->activeSceneSlot(), kMainMenu) << "a level without its file";
 }
 
+TEST_F(Navigation, TheOnlineButtonOpensTheOnlineScene) {
+    Load(kMainMenu);
+    Nav().Online();
+    Frames(1);
+    EXPECT_EQ(engine->activeSceneSlot(), kOnline);
+    EXPECT_EQ(engine->activeSceneName(), kOnlineName);
+}
+
 TEST_F(Navigation, SplashOpensTheMenuAfterItsWait) {
     Load(kSplash);
     Advance(shell::SceneLoader::kLoadSeconds - 0.1);
