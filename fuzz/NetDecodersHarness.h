@@ -14,11 +14,43 @@
 #include "net/DiscoveryPayload.h"
 #include "net/Messages.h"
 #include "net/Wire.h"
+#include "online/BoardPosition.h"
+#include "online/SyncingVarsState.h"
 
 namespace fuzz {
 
 inline void Require(bool holds) {
     if (!holds) std::abort();
+}
+
+// The player objects' state, whole and as a change: an accepted change carries only bits of
+// the state, and a value for each of them.
+inline bool CheckPlayerState(std::span<const std::uint8_t> state) {
+    bool accepted = false;
+    net::NetReader whole(state);
+    if (c3d::online::ReadWholeState(whole)) accepted = true;
+    net::NetReader change(state);
+    if (const auto c = c3d::online::ReadChange(change)) {
+        Require((c->bits & ~c3d::online::kAllBits) == 0);
+        Require(c->playerColor.has_value() == ((c->bits & c3d::online::kBitPlayerColor) != 0));
+        Require(c->clickedQuad.has_value() == ((c->bits & c3d::online::kBitClickedQuad) != 0));
+        Require(c->activePawn.has_value() == ((c->bits & c3d::online::kBitActivePawn) != 0));
+        accepted = true;
+    }
+    return accepted;
+}
+
+// The host's board as the client receives it: an accepted one encodes back to the same bytes,
+// and its move can be tried on it.
+inline bool CheckBoardPosition(std::span<const std::uint8_t> payload) {
+    std::string error;
+    const auto p = c3d::online::DecodeBoardPosition(payload, error);
+    if (!p) return false;
+    const auto again = c3d::online::EncodeBoardPosition(*p);
+    Require(again.size() == net::kHeaderBytes + payload.size());
+    Require(std::equal(payload.begin(), payload.end(), again.begin() + net::kHeaderBytes));
+    if (p->lastMove) (void)c3d::online::AfterMove(*p, *p->lastMove);
+    return true;
 }
 
 // Returns whether a decoder accepted the message.
@@ -44,7 +76,10 @@ inline bool CheckMessage(const net::MessageView& m, std::span<const std::uint8_t
             if (auto v = net::DecodeSpawn(m.payload, error)) same(net::Encode(*v));
             break;
         case MessageKind::State:
-            if (auto v = net::DecodeState(m.payload, error)) same(net::Encode(*v));
+            if (auto v = net::DecodeState(m.payload, error)) {
+                same(net::Encode(*v));
+                (void)CheckPlayerState(v->state);
+            }
             break;
         case MessageKind::Destroy:
             if (auto v = net::DecodeDestroy(m.payload, error)) same(net::Encode(*v));
@@ -58,6 +93,7 @@ inline bool CheckMessage(const net::MessageView& m, std::span<const std::uint8_t
             }
             break;
     }
+    if (m.kind == c3d::online::kBoardPositionKind && CheckBoardPosition(m.payload)) accepted = true;
     return accepted;
 }
 
@@ -79,6 +115,9 @@ inline int RunNetDecoders(const std::uint8_t* data, std::size_t size) {
     } else {
         Require(split.messages.empty());
     }
+
+    if (CheckPlayerState(bytes)) ++accepted;
+    if (CheckBoardPosition(bytes)) ++accepted;
 
     std::string error;
     if (const auto payload = net::DecodeDiscovery(bytes, error)) {

@@ -24,10 +24,23 @@ std::vector<std::vector<std::uint8_t>> Seeds() {
     command.writer().WritePackedUInt32(2);
     command.writer().WriteVector3({2.0f, 0.35f, 2.0f});
     seeds.push_back(*command.Seal());
+    // The game's own: a player object's whole state and a change, the host's board.
+    net::NetWriter whole;
+    c3d::online::WriteWholeState(whole, {"Black", {1.0f, 0.05f, 2.0f}, {0.0f, 0.35f, 3.0f}});
+    seeds.push_back(Encode(State{2, whole.bytes()}));
+    net::NetWriter change;
+    (void)c3d::online::WriteChange(change, c3d::online::kAllBits, {"White", {4.0f, 0.05f, 5.0f}, {3.0f, 0.35f, 4.0f}});
+    seeds.push_back(Encode(State{2, change.bytes()}));
+    c3d::online::BoardPosition board;
+    board.at(2, 2) = c3d::online::CellCode::WhiteMan;
+    board.at(3, 3) = c3d::online::CellCode::BlackQueen;
+    board.lastMove = c3d::online::PlayedMove{1, 1, 2, 2};
+    seeds.push_back(c3d::online::EncodeBoardPosition(board));
     // Several messages in one packet.
     std::vector<std::uint8_t> joined;
     for (const auto& s : seeds) joined.insert(joined.end(), s.begin(), s.end());
     seeds.push_back(joined);
+    seeds.push_back(change.bytes());  // a change alone, as the state decoders see it
     seeds.push_back(EncodeDiscovery({1, "checkers3d", 9000, "tag"}));
     return seeds;
 }
