@@ -1,5 +1,7 @@
 #include "engine/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
@@ -24,13 +26,27 @@ glm::mat4 Camera::viewMatrix() const {
     return mirrorX * glm::inverse(transform().localToWorld());
 }
 
+namespace {
+// How much taller the view must be than fieldOfView gives, to keep fitAspect's width.
+float widening(float fitAspect, float aspect) {
+    return fitAspect > 0.0f && aspect > 0.0f && aspect < fitAspect ? fitAspect / aspect : 1.0f;
+}
+}  // namespace
+
+float Camera::effectiveFieldOfView() const {
+    const float k = widening(fitAspect, aspect());
+    if (k == 1.0f) return fieldOfView;
+    const float half = std::atan(std::tan(glm::radians(fieldOfView) * 0.5f) * k);
+    return glm::degrees(2.0f * half);
+}
+
 glm::mat4 Camera::projectionMatrix() const {
     if (orthographic) {
-        const float h = orthographicSize;
+        const float h = orthographicSize * widening(fitAspect, aspect());
         const float w = h * aspect();
         return glm::ortho(-w, w, -h, h, nearClip, farClip);
     }
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+    return glm::perspective(glm::radians(effectiveFieldOfView()), aspect(), nearClip, farClip);
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen) const {

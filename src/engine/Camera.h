@@ -14,7 +14,11 @@ namespace engine {
 
 class Camera final : public Cloneable<Camera> {
 public:
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;  // vertical, degrees (on screens at least fitAspect wide)
+    // Scenes are laid out for landscape screens. On a screen narrower than this width / height
+    // (a phone held upright) the camera keeps the width of view such a screen shows and widens
+    // the height instead, so the board is not cut off at its sides. 0: no widening.
+    float fitAspect = 1.25f;
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view's height in world units
     float nearClip = 0.1f;
@@ -31,6 +35,9 @@ public:
     [[nodiscard]] glm::mat4 viewMatrix() const;
     [[nodiscard]] glm::mat4 projectionMatrix() const;
     [[nodiscard]] float aspect() const;
+    // The vertical field of view used on this screen (degrees): fieldOfView, widened on narrow
+    // screens (see fitAspect).
+    [[nodiscard]] float effectiveFieldOfView() const;
 
     // Runs onRenderImage of every component on this camera's object (called by the renderer).
     void RunImageEffects(class ImageEffectContext& context);

@@ -1,6 +1,7 @@
 // Ray picks against box colliders, directly and through the main camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/Camera.h"
@@ -98,4 +99,50 @@ TEST_F(RaycastTest, ScreenPointThroughTheMainCameraHitsWhatAppearsThere) {
     EXPECT_NEAR(hit->point.z, 2.0f, 0.05f);
 }
 
+// On a screen narrower than the camera's fitAspect the view keeps that aspect's width: a point
+// at the edge of a 5:4 screen's view is at the edge of an upright phone's too, and picks still
+// find what is drawn where they land.
+TEST_F(RaycastTest, UprightScreensKeepTheWidthOfViewAndPicksStillAgree) {
+    engine::GameObject& cam = engine.scene().CreateObject("Main Camera", "MainCamera");
+    auto& camera = cam.AddComponent<engine::Camera>();
+    cam.transform().localPosition = {0, 0, 0};  // looking along -z
+    const glm::vec3 edge{2.0f, 0.0f, -5.0f};
+    struct Case {
+        const char* why;
+        int width, height;
+        float fitAspect;
+        bool sameWidthAsFitScreen;
+    };
+    const Case cases[] = {
+        {"landscape screens are as before", 1280, 720, 1.25f, false},
+        {"the fit aspect itself is as before", 1000, 800, 1.25f, true},
+        {"an upright phone keeps the width", 390, 844, 1.25f, true},
+        {"a square screen keeps the width", 800, 800, 1.25f, true},
+        {"fitAspect 0 switches the widening off", 390, 844, 0.0f, false},
+    };
+    engine.screen() = {1000, 800};
+    const float fitScreenX = camera.WorldToScreenPoint(edge).x / 1000.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        camera.fitAspect = c.fitAspect;
+        engine.screen() = {c.width, c.height};
+        const glm::vec3 s = camera.WorldToScreenPoint(edge);
+        const float across = s.x / static_cast<float>(c.width);
+        if (c.sameWidthAsFitScreen) EXPECT_NEAR(across, fitScreenX, 1e-4f);
+        else EXPECT_GT(std::abs(across - fitScreenX), 1e-3f);
+        if (static_cast<float>(c.width) / static_cast<float>(c.height) >= c.fitAspect) {
+            EXPECT_FLOAT_EQ(camera.effectiveFieldOfView(), camera.fieldOfView);
+        }
+        engine::GameObject& box = AddBox(engine.scene(), std::string("Box") + std::to_string(c.width), edge);
+        const auto hit = engine.Raycast(camera.ScreenPointToRay({s.x, s.y}), 500.0f);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object, &box);
+        box.SetActive(false);
+    }
+    engine.screen() = {390, 844};
+    camera.fitAspect = 1.25f;
+    EXPECT_GT(camera.effectiveFieldOfView(), camera.fieldOfView) << "the height of view grows instead";
+}
+
 }  // namespace
+
