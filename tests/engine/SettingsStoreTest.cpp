@@ -1,6 +1,7 @@
-// The settings store: the same table of reads and writes against the memory store and the
-// SQLite store, then what only the file can do: persist, survive SIGKILL, and cope with a
-// file that is not a settings store.
+// The settings store: the same table of reads and writes against the memory store, the SQLite
+// store and the store over a text storage (the browser's), then what only the file can do:
+// persist, survive SIGKILL, and cope with a file that is not a settings store; and what the
+// text storage must: survive a reload and read hand-edited entries defensively.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,6 +15,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -23,6 +27,7 @@
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 #include "engine/SqliteSettingsStore.h"
+#include "engine/StorageSettingsStore.h"
 
 namespace {
 
@@ -258,10 +263,14 @@ TEST_P(StoreSemantics, NanAndInfinityRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothStores, StoreSemantics,
+    EveryStore, StoreSemantics,
     ::testing::Values(
         StoreKind{"Memory", [](const fs::path&) { return engine::makeMemorySettingsStore(); }},
-        StoreKind{"Sqlite", [](const fs::path& f) { return SqliteSettingsStore::open(f); }}),
+        StoreKind{"Sqlite", [](const fs::path& f) { return SqliteSettingsStore::open(f); }},
+        StoreKind{"TextStorage",
+                  [](const fs::path&) {
+                      return std::make_unique<engine::StorageSettingsStore>(engine::makeMemoryTextStorage());
+                  }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- The file ----------------------------------------------------------------------------
@@ -526,6 +535,107 @@ TEST(SqliteSettingsStore, UnopenableFileIsNotSetAside) {
     EXPECT_EQ(errorCount(*log), 1u) << errorLines(*log);
     EXPECT_TRUE(fs::is_directory(folder.path() / "settings.sqlite3"));
     EXPECT_TRUE(setAsideFiles(folder.path()).empty());
+}
+
+// ---- The text storage (the browser's localStorage) -------------------------------------------
+
+// One storage seen by several stores, as a page and the same page after a reload see the same
+// localStorage. `refuse` makes every write fail, as a full or switched-off storage does.
+struct SharedTextStorage final : engine::TextStorage {
+    struct Data {
+        std::map<std::string, std::string> values;
+        bool refuse = false;
+    };
+    explicit SharedTextStorage(std::shared_ptr<Data> d) : data(std::move(d)) {}
+    std::optional<std::string> Get(const std::string& key) const override {
+        const auto it = data->values.find(key);
+        return it == data->values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool Set(const std::string& key, const std::string& value) override {
+        if (data->refuse) return false;
+        data->values[key] = value;
+        return true;
+    }
+    void Remove(const std::string& key) override { data->values.erase(key); }
+    std::vector<std::string> Keys() const override {
+        std::vector<std::string> keys;
+        for (const auto& entry : data->values) keys.push_back(entry.first);
+        return keys;
+    }
+    std::shared_ptr<Data> data;
+};
+
+std::unique_ptr<engine::StorageSettingsStore> storeOver(const std::shared_ptr<SharedTextStorage::Data>& data) {
+    return std::make_unique<engine::StorageSettingsStore>(std::make_unique<SharedTextStorage>(data));
+}
+
+TEST(StorageSettingsStore, ValuesSurviveAReloadUnderTheirOwnPrefixedKeys) {
+    auto data = std::make_shared<SharedTextStorage::Data>();
+    {
+        auto page = storeOver(data);
+        page->SetInt("wonCount", 3);
+        page->SetFloat("Audiopref", 0.25f);
+        page->SetString("p1", "Ala: ma kota");
+    }
+    auto reloaded = storeOver(data);
+    EXPECT_EQ(reloaded->GetInt("wonCount"), 3);
+    EXPECT_EQ(reloaded->GetFloat("Audiopref"), 0.25f);
+    EXPECT_EQ(reloaded->GetString("p1"), "Ala: ma kota") << "a colon inside the text is text";
+    EXPECT_EQ(data->values.at("checkers3d:wonCount"), "i:3") << "the entry a person sees in the browser's tools";
+}
+
+TEST(StorageSettingsStore, HandEditedEntriesReadAsDefaultsWithOneWarningAndAreKept) {
+    struct Case {
+        std::string_view why;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"no type tag", "42"},
+        {"unknown type tag", "x:42"},
+        {"not a number", "i:forty-two"},
+        {"trailing junk", "i:42abc"},
+        {"beyond 32 bits", "i:4294967296"},
+        {"leading blank", "i: 42"},
+        {"empty number", "i:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto data = std::make_shared<SharedTextStorage::Data>();
+        data->values["checkers3d:wonCount"] = c.stored;
+        auto store = storeOver(data);
+        engine::ScopedLogCapture log;
+        EXPECT_EQ(store->GetInt("wonCount", 7), 7);
+        EXPECT_EQ(store->GetInt("wonCount", 7), 7);
+        std::size_t warnings = 0;
+        for (const auto& line : log->lines()) warnings += line.level == LogLevel::Warning ? 1 : 0;
+        EXPECT_EQ(warnings, 1u) << "one line per key, not one per read";
+        EXPECT_EQ(data->values.at("checkers3d:wonCount"), c.stored) << "nothing is thrown away";
+        EXPECT_TRUE(store->HasKey("wonCount"));
+    }
+    auto data = std::make_shared<SharedTextStorage::Data>();
+    data->values["checkers3d:music"] = "f:0.5x";
+    EXPECT_EQ(storeOver(data)->GetFloat("music", 1.0f), 1.0f);
+}
+
+TEST(StorageSettingsStore, DeleteAllLeavesOtherProgramsEntries) {
+    auto data = std::make_shared<SharedTextStorage::Data>();
+    data->values["another-game:score"] = "99";
+    auto store = storeOver(data);
+    store->SetInt("wonCount", 1);
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("wonCount"));
+    EXPECT_EQ(data->values.count("another-game:score"), 1u);
+}
+
+TEST(StorageSettingsStore, ARefusedWriteIsAnErrorLineAndKeepsTheOldValue) {
+    auto data = std::make_shared<SharedTextStorage::Data>();
+    auto store = storeOver(data);
+    store->SetInt("levelReached", 2);
+    data->refuse = true;
+    engine::ScopedLogCapture log;
+    store->SetInt("levelReached", 5);
+    EXPECT_EQ(errorCount(*log), 1u);
+    EXPECT_EQ(store->GetInt("levelReached"), 2);
 }
 
 }  // namespace
