@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -36,59 +37,6 @@ std::optional<std::string> ShownText(const engine::GameObject& object) {
     if (const auto* text = object.GetComponent<engine::Text>()) return text->text;
     if (const auto* button = object.GetComponent<engine::Button>()) return button->label;
     return std::nullopt;
-}
-
-// The centre of a widget in screen pixels (bottom-left origin). A two-part switch is tapped on the
-// part not in force, so that a tap on it changes it as a finger's would.
-glm::vec2 WidgetPoint(const engine::Widget& widget, const engine::Screen& screen) {
-    glm::vec2 c = widget.rect.center();
-    if (const auto* toggle = dynamic_cast<const engine::Toggle*>(&widget); toggle && toggle->isSwitch())
-        c.x = widget.rect.x + widget.rect.w * (toggle->isOn() ? 0.75f : 0.25f);
-    return {c.x * static_cast<float>(screen.width), (1.0f - c.y) * static_cast<float>(screen.height)};
-}
-
-// One widget as the dump shows it: its kind, its text, its value, and whether a tap on it would
-// reach it now (shown, a pointer target, interactable, nothing on top of it).
-nlohmann::ordered_json WidgetEntry(engine::Engine& engine, engine::Widget& w) {
-    nlohmann::ordered_json e;
-    e["name"] = w.gameObject().name();
-    bool interactive = true;
-    if (const auto* p = dynamic_cast<const engine::Panel*>(&w)) {
-        e["kind"] = "panel";
-        e["text"] = p->title;
-        interactive = false;
-    } else if (const auto* t = dynamic_cast<const engine::Text*>(&w)) {
-        e["kind"] = "text";
-        e["text"] = t->text;
-        interactive = false;
-    } else if (const auto* b = dynamic_cast<const engine::Button*>(&w)) {
-        e["kind"] = "button";
-        e["text"] = b->label;
-    } else if (const auto* sl = dynamic_cast<const engine::Slider*>(&w)) {
-        e["kind"] = "slider";
-        e["text"] = sl->label;
-        e["value"] = sl->value();
-    } else if (const auto* tg = dynamic_cast<const engine::Toggle*>(&w)) {
-        e["kind"] = "toggle";
-        e["text"] = tg->isSwitch() ? tg->label + " | " + tg->offLabel : tg->label;
-        e["value"] = tg->isOn();
-    } else if (const auto* f = dynamic_cast<const engine::InputField*>(&w)) {
-        e["kind"] = "field";
-        e["text"] = f->placeholder;
-        e["value"] = f->text();
-    } else {
-        e["kind"] = "widget";
-        e["text"] = "";
-    }
-    bool pressable = false;
-    if (interactive && w.raycastTarget && w.effectivelyInteractable() && engine::InputGroupsAllowRaycasts(w.gameObject())) {
-        const engine::Screen& screen = engine.screen();
-        pressable = engine.ui().HitTest(engine.scene(), WidgetPoint(w, screen), {screen.width, screen.height}) == &w;
-    }
-    e["pressable"] = pressable;
-    e["rect"] = {w.rect.x, w.rect.y, w.rect.w, w.rect.h};
-    if (engine.ui().Focused(engine.scene()) == &w) e["focused"] = true;  // Tab's focus (Enter presses it)
-    return e;
 }
 
 std::string Pixels(glm::vec2 p) {
@@ -154,7 +102,7 @@ HeadlessRunner::ScreenPoint HeadlessRunner::ObjectPoint(std::string_view name) c
     if (!object) return {std::nullopt, "no active object named " + Echo(name)};
     if (const auto* widget = object->GetComponent<engine::Widget>()) {
         // Widget rects are top-left based fractions of the screen; taps are bottom-left pixels.
-        return {WidgetPoint(*widget, engine_.screen()), {}};
+        return {app::WidgetPoint(*widget, engine_.screen()), {}};
     }
     glm::vec3 centre = object->transform().position();
     if (const auto* box = object->GetComponent<engine::BoxCollider>())
@@ -209,34 +157,7 @@ void HeadlessRunner::touchFrames(std::vector<std::vector<engine::Touch>> frames)
 
 nlohmann::ordered_json HeadlessRunner::Dump(std::string_view tag) {
     collectLog();
-    nlohmann::ordered_json objects = nlohmann::ordered_json::array();
-    for (engine::GameObject* o : engine_.scene().objects()) {
-        if (!tag.empty() && o->tag() != tag) continue;
-        const glm::vec3 p = o->transform().position();
-        objects.push_back({{"name", o->name()},
-                           {"tag", o->tag()},
-                           {"position", {p.x, p.y, p.z}},
-                           {"active", o->activeInHierarchy()}});
-    }
-    nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
-    if (tag.empty())
-        for (engine::Widget* w : engine_.ui().DrawOrder(engine_.scene())) widgets.push_back(WidgetEntry(engine_, *w));
-    nlohmann::ordered_json log = nlohmann::ordered_json::array();
-    for (const engine::LogLine& line : sinceDump_)
-        log.push_back({{"level", std::string(engine::toString(line.level))}, {"text", line.text}});
-    sinceDump_.clear();
-    nlohmann::ordered_json dump = {{"scene", engine_.activeSceneName()},
-                                   {"slot", engine_.activeSceneSlot()},
-                                   {"frame", engine_.time().frameCount},
-                                   {"time", engine_.time().time},
-                                   {"objects", std::move(objects)},
-                                   {"widgets", std::move(widgets)},
-                                   {"log", std::move(log)}};
-    if (const engine::Camera* camera = engine_.mainCamera()) {
-        const glm::vec3 p = camera->transform().position();
-        dump["camera"] = {{"position", {p.x, p.y, p.z}}, {"fieldOfView", camera->fieldOfView}};
-    }
-    return dump;
+    return app::SceneDump(engine_, tag, std::exchange(sinceDump_, {}));
 }
 
 bool HeadlessRunner::execute(const Command& c, std::string& error) {

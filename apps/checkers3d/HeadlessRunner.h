@@ -4,7 +4,8 @@
 // same road as a finger: UI routing, the ray pick through the main camera, the game's reads.
 //
 // The runner registers a log capture for its lifetime; `dump` hands out (and `expect-log`
-// searches) the lines written since the last dump.
+// searches) the lines written since the last dump. The dump object is SceneDump's, which the
+// browser build's page hands out too.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -17,6 +18,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "SceneDump.h"
 #include "ScriptParser.h"
 #include "engine/FingerStrokes.h"
 #include "engine/Log.h"
