@@ -9,9 +9,10 @@
 //       co_await engine::waitSeconds(1.0);
 //       label.setVisible(true);
 //   }
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/StdCoroutine.h"
 
 namespace engine {
 
@@ -23,14 +24,14 @@ public:
         double seconds = 0.0;
 
         Coroutine get_return_object() {
-            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Coroutine(stdco::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        stdco::suspend_always initial_suspend() noexcept { return {}; }
+        stdco::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = stdco::coroutine_handle<promise_type>;
 
     Coroutine() = default;
     explicit Coroutine(Handle h) : handle_(h) {}

@@ -3,6 +3,7 @@
 // sees which man the markers belong to. Presentation only: it has no collider and no tag, so picks,
 // marker removal and the rules never see it.
 #include <functional>
+#include <string>
 
 #include "engine/Component.h"
 

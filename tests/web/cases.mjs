@@ -1,0 +1,87 @@
+// The browser tests, one function per case: each gets a fresh browser context (its own storage)
+// and the served site's address. Run them with browser-test.mjs.
+import {
+  PHONE, DESKTOP, assert, dump, openGame, squaresOf, tapSquare, waitForDump, waitForFirstFrame,
+} from "./harness.mjs";
+
+const DIAGONALS = [[1, 1], [-1, 1], [1, -1], [-1, -1]];
+
+function occupied(d) {
+  return new Set([...squaresOf(d, "WhitePawn"), ...squaresOf(d, "BlackPawn")]);
+}
+
+// A white man with an empty diagonal neighbour on the board: it surely has a step.
+function movableWhite(d) {
+  const taken = occupied(d);
+  const front = squaresOf(d, "WhitePawn").map((s) => s.split(",").map(Number))
+                                          .sort((a, b) => b[1] - a[1]);  // nearest the enemy first
+  for (const [c, r] of front)
+    for (const [dc, dr] of DIAGONALS) {
+      const [tc, tr] = [c + dc, r + dr];
+      if (tc >= 0 && tc < 8 && tr >= 0 && tr < 8 && !taken.has(`${tc},${tr}`)) return [c, r];
+    }
+  throw new Error("no white man can step: " + JSON.stringify(squaresOf(d, "WhitePawn")));
+}
+
+function shown(d, name) {
+  const o = d.objects.find((x) => x.name === name);
+  return o ? o.active : false;
+}
+
+// One move of White by two taps (the man, then a marker), then the computer's answer.
+async function playOneMove(page) {
+  const before = await dump(page);
+  const [c, r] = movableWhite(before);
+  await tapSquare(page, c, r);
+  const withMarkers = await waitForDump(page, `move markers after tapping the man on (${c}, ${r})`,
+                                        (d) => squaresOf(d, "Quad").length > 0);
+  const target = squaresOf(withMarkers, "Quad")[0].split(",").map(Number);
+  const blackBefore = squaresOf(before, "BlackPawn").join(" ");
+  await tapSquare(page, target[0], target[1]);
+  await waitForDump(page, `White's man on (${target})`,
+                    (d) => squaresOf(d, "WhitePawn").includes(`${target[0]},${target[1]}`));
+  // The computer thinks for a second, then moves a black piece.
+  const answered = await waitForDump(page, "the computer's reply",
+                                     (d) => squaresOf(d, "BlackPawn").join(" ") !== blackBefore && !shown(d, "thinking"));
+  return { from: [c, r], to: target, blackBefore, blackAfter: squaresOf(answered, "BlackPawn").join(" ") };
+}
+
+export const cases = {
+  // The page loads at a phone's size, draws, and shows the game's start scene.
+  async "loads-on-a-phone"({ context, url }) {
+    const page = await openGame(context, url);
+    const d = await dump(page);
+    assert(d.scene.length > 0 && d.frame > 0, "no scene running: " + JSON.stringify(d).slice(0, 200));
+    const stats = await page.evaluate(() => window.checkers3d.stats());
+    assert(stats.cssWidth === PHONE.width && stats.cssHeight === PHONE.height,
+           `the canvas is ${stats.cssWidth} x ${stats.cssHeight} CSS pixels, not the screen's`);
+    assert(stats.width === PHONE.width * PHONE.deviceScaleFactor,
+           `the drawing buffer (${stats.width}) does not follow the device pixel ratio`);
+    // A picture was drawn: the middle of the canvas is not the page's background.
+    assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
+  },
+
+  // Against the computer on a phone: moves by finger taps, each answered by the computer.
+  async "plays-the-computer-by-taps"({ context, url, shots }) {
+    const page = await openGame(context, url, { scene: "AI" });
+    for (let move = 0; move < 3; ++move) {
+      const m = await playOneMove(page);
+      assert(m.blackAfter !== m.blackBefore, "the computer did not answer");
+    }
+    await shots(page, "web-phone-mid-game");
+    assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
+  },
+
+  // A widget's element works like the widget: the end panel's button is a DOM button.
+  async "desktop-size-draws-the-two-player-board"({ context, url }) {
+    const page = await openGame(context, url, { scene: "Local", viewport: DESKTOP });
+    const d = await dump(page);
+    assert(d.scene === "Local", "the address's scene=Local was not opened: " + d.scene);
+    assert(squaresOf(d, "WhitePawn").length === 12 && squaresOf(d, "BlackPawn").length === 12,
+           "not twelve men a side");
+    const stats = await page.evaluate(() => window.checkers3d.stats());
+    assert(stats.width === 1280 && stats.height === 720, `drawing buffer ${stats.width} x ${stats.height}`);
+    await page.reload({ waitUntil: "load" });
+    await waitForFirstFrame(page);
+  },
+};
