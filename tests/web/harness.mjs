@@ -4,7 +4,6 @@
 import { spawn } from "node:child_process";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -40,6 +39,8 @@ export async function launchBrowser() {
                 "--autoplay-policy=no-user-gesture-required"];
   // Chromium's sandbox cannot run as root; anyone else keeps it.
   if (typeof process.getuid === "function" && process.getuid() === 0) args.push("--no-sandbox");
+  // Loaded here, so that listing the cases needs no installed packages.
+  const { default: puppeteer } = await import("puppeteer-core");
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
