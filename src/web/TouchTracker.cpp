@@ -12,8 +12,10 @@ int TouchTracker::fingerIndex(long identifier) {
     return id;
 }
 
-void TouchTracker::Touch(long identifier, BrowserTouchPhase phase, glm::vec2 position, engine::Input& input) {
+void TouchTracker::Touch(long identifier, BrowserTouchPhase phase, glm::vec2 position, engine::Input& input,
+                         double nowMs) {
     input.setTouchSupported(true);
+    lastTouchMs_ = nowMs;
     const bool known = fingers_.count(identifier) > 0;
     if (!known && phase != BrowserTouchPhase::Start) return;  // began before the page listened
     if (phase == BrowserTouchPhase::Start && fingers_.empty()) pointerFinger_ = identifier;

@@ -21,8 +21,16 @@ enum class BrowserTouchPhase { Start, Move, End, Cancel };
 
 class TouchTracker {
 public:
-    // One changed touch of a touchstart / touchmove / touchend / touchcancel event.
-    void Touch(long identifier, BrowserTouchPhase phase, glm::vec2 position, engine::Input& input);
+    // Browsers follow a tap with mouse events of their own making, for pages that know no
+    // touch; the finger was already the pointer, so mouse events this soon after a touch are
+    // those and are dropped.
+    static constexpr double kMouseAfterTouchMs = 800.0;
+
+    // One changed touch of a touchstart / touchmove / touchend / touchcancel event, at the
+    // page's clock `nowMs`.
+    void Touch(long identifier, BrowserTouchPhase phase, glm::vec2 position, engine::Input& input, double nowMs = 0.0);
+    // Whether a mouse event at `nowMs` is one the browser made up from a touch.
+    [[nodiscard]] bool MouseFromTouch(double nowMs) const { return nowMs - lastTouchMs_ < kMouseAfterTouchMs; }
     // Called once per frame before the engine's frame: hands this frame's touch list to the
     // engine when a finger changed since the last call.
     void EndEvents(engine::Input& input);
@@ -35,6 +43,7 @@ private:
     std::vector<engine::Touch> touches_;
     bool changed_ = false;
     std::optional<long> pointerFinger_;  // the finger that is also the pointer
+    double lastTouchMs_ = -1e300;
 };
 
 }  // namespace c3d::web

@@ -188,6 +188,7 @@ glm::vec2 WebSession::toEngine(double clientX, double clientY) const {
 int WebSession::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     auto& s = *static_cast<WebSession*>(self);
     const EmscriptenMouseEvent& e = *event;
+    if (s.touches_.MouseFromTouch(emscripten_get_now())) return EM_FALSE;
     engine::Input& input = s.engine_.input();
     input.queuePointerPosition(s.toEngine(static_cast<double>(e.clientX), static_cast<double>(e.clientY)));
     const int button = engineButton(e.button);
@@ -209,6 +210,7 @@ int WebSession::onWheel(int, const EmscriptenWheelEvent* event, void* self) {
 int WebSession::onTouch(int type, const EmscriptenTouchEvent* event, void* self) {
     auto& s = *static_cast<WebSession*>(self);
     const EmscriptenTouchEvent& e = *event;
+    const double now = emscripten_get_now();
     BrowserTouchPhase phase = BrowserTouchPhase::Move;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) phase = BrowserTouchPhase::Start;
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) phase = BrowserTouchPhase::End;
@@ -217,13 +219,13 @@ int WebSession::onTouch(int type, const EmscriptenTouchEvent* event, void* self)
         const EmscriptenTouchPoint& t = e.touches[i];
         if (!t.isChanged) continue;
         s.touches_.Touch(t.identifier, phase,
-                         s.toEngine(static_cast<double>(t.clientX), static_cast<double>(t.clientY)), s.engine_.input());
+                         s.toEngine(static_cast<double>(t.clientX), static_cast<double>(t.clientY)), s.engine_.input(),
+                         now);
     }
-    // The canvas's touch-action: none already keeps the browser from zooming or scrolling; a
-    // cancelled touchend stops the mouse clicks a browser would make up for a tap (the pointer
-    // came from the finger). Starts and moves are not cancelled: browsers may send them as
-    // uncancelable, and cancelling those only earns a console warning.
-    return type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_TRUE : EM_FALSE;
+    // Nothing is cancelled: the canvas's touch-action: none keeps the browser from zooming or
+    // scrolling, and onMouse drops the clicks it makes up for a tap (TouchTracker). (Browsers may send touch
+    // events as uncancelable; cancelling those only earns a console warning.)
+    return EM_FALSE;
 }
 
 int WebSession::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {

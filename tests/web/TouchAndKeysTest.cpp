@@ -105,6 +105,18 @@ TEST(TouchTracker, ACancelledFingerReleasesThePointerAndUnknownFingersAreIgnored
     EXPECT_EQ(input.touches()[0].phase, TouchPhase::Canceled);
 }
 
+TEST(TouchTracker, MouseEventsSoonAfterATouchAreTheBrowsersMadeUpClicks) {
+    engine::Input input;
+    c3d::web::TouchTracker tracker;
+    EXPECT_FALSE(tracker.MouseFromTouch(0.0)) << "a mouse with no touch ever is a mouse";
+    tracker.Touch(1, BrowserTouchPhase::Start, {1, 1}, input, 1000.0);
+    tracker.Touch(1, BrowserTouchPhase::End, {1, 1}, input, 1100.0);
+    EXPECT_TRUE(tracker.MouseFromTouch(1110.0));
+    EXPECT_TRUE(tracker.MouseFromTouch(1100.0 + c3d::web::TouchTracker::kMouseAfterTouchMs - 1.0));
+    EXPECT_FALSE(tracker.MouseFromTouch(1100.0 + c3d::web::TouchTracker::kMouseAfterTouchMs))
+        << "a real mouse after the finger has lifted a while";
+}
+
 TEST(KeyNames, BrowserKeysReadAsTheDesktopsKeyNames) {
     struct Case {
         const char* code;

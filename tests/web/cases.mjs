@@ -1,7 +1,7 @@
 // The browser tests, one function per case: each gets a fresh browser context (its own storage)
 // and the served site's address. Run them with browser-test.mjs.
 import {
-  PHONE, DESKTOP, assert, dump, openGame, squaresOf, tapSquare, waitForDump, waitForFirstFrame,
+  PHONE, DESKTOP, assert, dump, nextFrame, openGame, pinch, squaresOf, tapSquare, waitForDump, waitForFirstFrame,
 } from "./harness.mjs";
 
 const DIAGONALS = [[1, 1], [-1, 1], [1, -1], [-1, -1]];
@@ -33,8 +33,17 @@ async function playOneMove(page) {
   const before = await dump(page);
   const [c, r] = movableWhite(before);
   await tapSquare(page, c, r);
+  let picks = 0;
   const withMarkers = await waitForDump(page, `move markers after tapping the man on (${c}, ${r})`,
-                                        (d) => squaresOf(d, "Quad").length > 0);
+                                        (d, log) => {
+                                          picks = log.filter((l) => l.text === "WhitePawn").length;
+                                          return squaresOf(d, "Quad").length > 0;
+                                        });
+  // The browser follows a tap with mouse clicks of its own; the finger was the press already.
+  await nextFrame(page);
+  await nextFrame(page);
+  picks += (await dump(page)).log.filter((l) => l.text === "WhitePawn").length;
+  assert(picks === 1, `one tap picked the man ${picks} times`);
   const target = squaresOf(withMarkers, "Quad")[0].split(",").map(Number);
   const blackBefore = squaresOf(before, "BlackPawn").join(" ");
   await tapSquare(page, target[0], target[1]);
@@ -69,6 +78,24 @@ export const cases = {
       assert(m.blackAfter !== m.blackBefore, "the computer did not answer");
     }
     await shots(page, "web-phone-mid-game");
+    assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
+  },
+
+  // Two fingers spreading on the board zoom in; closing them zooms out; neither moves a piece.
+  async "a-pinch-zooms-the-board"({ context, url }) {
+    const page = await openGame(context, url, { scene: "AI" });
+    const before = await dump(page);
+    assert(before.camera, "the dump has no main camera");
+    const centre = [PHONE.width / 2, PHONE.height / 2];
+    await pinch(page, centre, 60, 120);
+    const zoomedIn = await waitForDump(page, "a narrower field of view after the pinch",
+                                       (d) => d.camera.fieldOfView < before.camera.fieldOfView - 1);
+    await pinch(page, centre, 200, -120);
+    await waitForDump(page, "a wider field of view after closing the fingers",
+                      (d) => d.camera.fieldOfView > zoomedIn.camera.fieldOfView + 1);
+    const after = await dump(page);
+    assert(squaresOf(after, "Quad").length === 0, "the pinch selected a man");
+    assert(squaresOf(after, "WhitePawn").join() === squaresOf(before, "WhitePawn").join(), "the pinch moved a man");
     assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
   },
 

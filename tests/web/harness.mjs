@@ -111,3 +111,25 @@ export function squaresOf(d, tag) {
 export function assert(condition, message) {
   if (!condition) throw new Error(message);
 }
+
+// The next animation frame of the page: the game has run a frame after whatever came before.
+export function nextFrame(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+}
+
+// Two fingers spreading apart (or closing, with a negative spread) about a point of the page,
+// in `steps` moves, one animation frame apart, as a person's pinch arrives.
+export async function pinch(page, [cx, cy], startGap, spread, steps = 8) {
+  const client = await page.createCDPSession();
+  const fingers = (gap) => [{ x: cx - gap / 2, y: cy, id: 1 }, { x: cx + gap / 2, y: cy, id: 2 }];
+  await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(startGap) });
+  await nextFrame(page);
+  for (let i = 1; i <= steps; ++i) {
+    await client.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(startGap + (spread * i) / steps) });
+    await nextFrame(page);
+  }
+  await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await nextFrame(page);
+  await client.detach();
+}
+
