@@ -400,7 +400,7 @@ bool HeadlessRunner::expectWidget(const Command& c, std::string& error) {
         error = what + (widget ? "is hidden" : "is no widget of the scene");
         return false;
     }
-    const nlohmann::ordered_json entry = WidgetEntry(engine_, *widget);
+    const nlohmann::ordered_json entry = app::WidgetEntry(engine_, *widget);
     if (c.key == "pressable") {
         const bool pressable = entry["pressable"].get<bool>();
         if (pressable == (c.expected == "true")) return true;

@@ -10,10 +10,13 @@
 
 namespace c3d::app {
 
-namespace {
+glm::vec2 WidgetPoint(const engine::Widget& widget, const engine::Screen& screen) {
+    glm::vec2 c = widget.rect.center();
+    if (const auto* toggle = dynamic_cast<const engine::Toggle*>(&widget); toggle && toggle->isSwitch())
+        c.x = widget.rect.x + widget.rect.w * (toggle->isOn() ? 0.75f : 0.25f);
+    return {c.x * static_cast<float>(screen.width), (1.0f - c.y) * static_cast<float>(screen.height)};
+}
 
-// One widget as the dump shows it: its kind, its text, its value, and whether a tap on it would
-// reach it now (shown, a pointer target, interactable, nothing on top of it).
 nlohmann::ordered_json WidgetEntry(engine::Engine& engine, engine::Widget& w) {
     nlohmann::ordered_json e;
     e["name"] = w.gameObject().name();
@@ -54,15 +57,6 @@ nlohmann::ordered_json WidgetEntry(engine::Engine& engine, engine::Widget& w) {
     e["rect"] = {w.rect.x, w.rect.y, w.rect.w, w.rect.h};
     if (engine.ui().Focused(engine.scene()) == &w) e["focused"] = true;  // Tab's focus (Enter presses it)
     return e;
-}
-
-}  // namespace
-
-glm::vec2 WidgetPoint(const engine::Widget& widget, const engine::Screen& screen) {
-    glm::vec2 c = widget.rect.center();
-    if (const auto* toggle = dynamic_cast<const engine::Toggle*>(&widget); toggle && toggle->isSwitch())
-        c.x = widget.rect.x + widget.rect.w * (toggle->isOn() ? 0.75f : 0.25f);
-    return {c.x * static_cast<float>(screen.width), (1.0f - c.y) * static_cast<float>(screen.height)};
 }
 
 nlohmann::ordered_json SceneDump(engine::Engine& engine, std::string_view tag,

@@ -35,6 +35,10 @@ namespace c3d::app {
 // switch on the part not in force, so that the tap changes it.
 [[nodiscard]] glm::vec2 WidgetPoint(const engine::Widget& widget, const engine::Screen& screen);
 
+// One widget as the dump shows it: its kind, its text, its value, and whether a tap on it would
+// reach it now (shown, a pointer target, interactable, nothing on top of it).
+[[nodiscard]] nlohmann::ordered_json WidgetEntry(engine::Engine& engine, engine::Widget& widget);
+
 // The log lines a dump hands out: every line since the previous dump. Registers a capture for
 // its lifetime.
 class DumpLog {

@@ -23,8 +23,16 @@ public:
     [[nodiscard]] std::optional<int> SlotOf(std::string_view name) const;
     [[nodiscard]] const std::map<int, SceneEntry>& entries() const { return entries_; }
 
+    // A slot whose scene this build cannot have (online play in a browser), with the reason in a
+    // few words a menu can show ("not in the browser"). Removes the slot's scene if one was
+    // registered; Get then finds none.
+    void SetUnavailable(int slot, std::string reason);
+    // The reason given for the slot, or null when none was.
+    [[nodiscard]] const std::string* UnavailableReason(int slot) const;
+
 private:
     std::map<int, SceneEntry> entries_;
+    std::map<int, std::string> unavailable_;
 };
 
 }  // namespace engine

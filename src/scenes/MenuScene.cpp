@@ -41,12 +41,16 @@ constexpr float kButtonStep = 0.083f;
 
 shell::Saveinfo* Settings(engine::Scene& scene) { return scene.FindObjectOfType<shell::Saveinfo>(true); }
 
-// A mode button: enabled exactly when its scene exists in this build.
+// A mode button: enabled exactly when its scene exists in this build; otherwise its label says
+// why ("coming soon", or the reason the build gives, such as "not in the browser").
 engine::Button& ModeButton(engine::Scene& scene, const std::string& name, float y, const std::string& label,
                            int slot, std::function<void()> onClick, engine::GameObject* parent) {
-    const bool available = scene.engine().registry().Get(slot) != nullptr;
+    const engine::SceneRegistry& registry = scene.engine().registry();
+    const bool available = registry.Get(slot) != nullptr;
+    const std::string* reason = registry.UnavailableReason(slot);
     engine::Button& b = MenuButton(scene, name, {kColumnX, y, kColumnW, kButtonH},
-                                   available ? label : label + " (coming soon)", std::move(onClick), parent);
+                                   available ? label : label + " (" + (reason ? *reason : "coming soon") + ")",
+                                   std::move(onClick), parent);
     b.interactable = available;
     return b;
 }

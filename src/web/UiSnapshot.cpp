@@ -85,6 +85,7 @@ nlohmann::json UiSnapshot(engine::Engine& engine) {
         } else if (const auto* toggle = dynamic_cast<const engine::Toggle*>(w)) {
             j["kind"] = "toggle";
             j["label"] = toggle->label;
+            j["offLabel"] = toggle->offLabel;  // a two-part switch when not empty
             j["on"] = toggle->isOn();
         } else if (const auto* field = dynamic_cast<const engine::InputField*>(w)) {
             j["kind"] = "input";

@@ -28,7 +28,8 @@ namespace c3d::web {
 // {"widgets":[{"id":…,"kind":"panel|text|button|slider|toggle|input","name":object name,
 //   "rect":[x,y,w,h],"alpha":…,"enabled":…,"pointer":…,"fontScale":…, and per kind:
 //   panel: "background":[r,g,b,a],"title"; text: "text","color","align"; button: "label";
-//   slider: "label","min","max","value","whole"; toggle: "label","on";
+//   slider: "label","min","max","value","whole"; toggle: "label","offLabel","on" (a two-part
+//   switch, on at the left, when offLabel is not empty);
 //   input: "text","placeholder","limit"}, …]}
 [[nodiscard]] nlohmann::json UiSnapshot(engine::Engine& engine);
 

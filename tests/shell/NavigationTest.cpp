@@ -315,5 +315,19 @@ TEST_F(Navigation, ModeButtonsAreEnabledExactlyWhenTheirSceneExists) {
     }
 }
 
+// A build that cannot have a mode (online play in a browser) says why on its button.
+TEST_F(Navigation, AModeTheBuildCannotHaveSaysWhyOnItsButton) {
+    engine->registry().Register(kOnline, "Stand-in", [](engine::Scene&) {});
+    engine->registry().SetUnavailable(kOnline, "not in the browser");
+    EXPECT_EQ(engine->registry().Get(kOnline), nullptr) << "the scene registered before is gone";
+    Load(kMainMenu);
+    Frames(1);
+    auto* online = Widget<engine::Button>("PlayOnline");
+    ASSERT_NE(online, nullptr);
+    EXPECT_EQ(online->label, "Online (not in the browser)");
+    EXPECT_FALSE(online->interactable);
+    EXPECT_EQ(engine->registry().UnavailableReason(kLocal), nullptr);
+}
+
 }  // namespace
 }  // namespace c3d::test

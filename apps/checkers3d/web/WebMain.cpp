@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/StorageSettingsStore.h"
 #include "scenes/SceneNames.h"
+#include "scenes/SceneSlots.h"
 #include "scenes/SceneTable.h"
 #include "web/BrowserStorage.h"
 #include "web/ConsoleSink.h"
@@ -104,6 +105,8 @@ int main() {
         std::make_unique<engine::StorageSettingsStore>(c3d::web::OpenBrowserStorage()), kDataFolder);
     engine::Engine& engine = *g_game->engine;
     c3d::scenes::RegisterAll(engine.registry());
+    // Online play speaks UDP, which a page cannot: its menu button says so.
+    engine.registry().SetUnavailable(c3d::scenes::kOnline, "not in the browser");
 
     int slot = c3d::scenes::StartSlot();
     if (const auto asked = SceneParam()) {

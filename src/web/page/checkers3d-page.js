@@ -80,6 +80,17 @@
       el.caption.className = "c3d-slider-caption";
       el.input.addEventListener("input", () => send(el.id, "value", el.input.value));
       el.root.append(el.input, el.caption);
+    } else if (w.kind === "toggle" && w.offLabel) {
+      // A two-part switch: the part in force lit; a press on a part selects it.
+      el.kind = "switch";
+      el.root.className = "c3d-widget c3d-switch";
+      el.parts = [true, false].map((on) => {
+        const part = document.createElement("button");
+        part.type = "button";
+        part.addEventListener("click", () => send(el.id, "toggle", on ? "true" : "false"));
+        el.root.appendChild(part);
+        return part;
+      });
     } else if (w.kind === "toggle") {
       const label = document.createElement("label");
       el.input = document.createElement("input");
@@ -101,18 +112,22 @@
     return el;
   }
 
-  // A long label or panel title shrinks to its rect, down to 0.6 of its size (phones held
-  // upright give the game's landscape layout narrow boxes).
+  // A long label, title or button text shrinks to its rect, down to 0.6 of its size (phones
+  // held upright give a landscape layout narrow boxes); still too long, it takes more lines
+  // rather than being cut off.
   function fit(el) {
-    const part = el.kind === "text" ? el.text : el.kind === "panel" ? el.title : null;
-    if (!part || part.hidden) return;
-    part.style.fontSize = "";
-    part.style.whiteSpace = "";
-    const room = el.root.clientWidth, need = part.scrollWidth;
-    if (need <= room || room <= 0) return;
-    part.style.fontSize = "calc(1em * " + Math.max(0.6, room / need) + ")";
-    // Still too long at the smallest size that reads well: onto more lines rather than cut off.
-    if (room / need < 0.6) part.style.whiteSpace = "normal";
+    const parts = el.kind === "text" ? [el.text] : el.kind === "panel" ? [el.title]
+                : el.kind === "button" ? [el.button] : el.kind === "switch" ? el.parts : [];
+    for (const part of parts) {
+      if (!part || part.hidden) continue;
+      part.style.fontSize = "";
+      part.style.whiteSpace = "";
+      const room = part === el.text || part === el.title ? el.root.clientWidth : part.clientWidth;
+      const need = part.scrollWidth;
+      if (need <= room || room <= 0) continue;
+      part.style.fontSize = "calc(1em * " + Math.max(0.6, room / need) + ")";
+      if (room / need < 0.6) part.style.whiteSpace = "normal";
+    }
   }
 
   function update(el, w, order) {
@@ -141,6 +156,7 @@
     } else if (w.kind === "button") {
       if (el.button.textContent !== w.label) el.button.textContent = w.label;
       el.button.disabled = !w.enabled;
+      fit(el);
     } else if (w.kind === "slider") {
       el.input.min = String(w.min);
       el.input.max = String(w.max);
@@ -150,6 +166,15 @@
       el.caption.textContent = w.label ? w.label + ": " + shown : shown;
       el.input.disabled = !w.enabled;
       el.input.setAttribute("aria-label", w.label || "value");
+    } else if (el.kind === "switch") {
+      [w.label, w.offLabel].forEach((text, i) => {
+        const part = el.parts[i];
+        if (part.textContent !== text) part.textContent = text;
+        part.classList.toggle("c3d-lit", (i === 0) === w.on);
+        part.setAttribute("aria-pressed", String((i === 0) === w.on));
+        part.disabled = !w.enabled;
+      });
+      fit(el);
     } else if (w.kind === "toggle") {
       el.input.checked = w.on;
       el.caption.textContent = w.label;
@@ -169,7 +194,8 @@
       const seen = new Set();
       list.forEach((w, order) => {
         let el = elements.get(w.id);
-        if (el && el.kind !== w.kind) { el.root.remove(); el = undefined; }
+        const kind = w.kind === "toggle" && w.offLabel ? "switch" : w.kind;
+        if (el && el.kind !== kind) { el.root.remove(); el = undefined; }
         if (!el) {
           el = create(w);
           elements.set(w.id, el);
