@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "CommandLine.h"
+#include "GameSetup.h"
 #include "OpenPosition.h"
 #include "HeadlessRunner.h"
 #include "ScriptParser.h"
@@ -18,7 +19,6 @@
 #include "engine/SqliteSettingsStore.h"
 #include "online/OnlineOptions.h"
 #include "scenes/SceneTable.h"
-#include "shell/AppShell.h"
 
 #if C3D_HAVE_DESKTOP
 #include "desktop/DesktopApp.h"
@@ -173,8 +173,7 @@ int main(int argc, char** argv) {
     online.lanBroadcast = o.lanBroadcast;
     online.lanTag = o.lanTag;
     online.graceSeconds = o.onlineGrace;
-    c3d::scenes::RegisterAll(engine.registry());
-    c3d::shell::InstallAppShell(engine, {.adverts = !o.noAdverts});
+    c3d::app::SetUpGame(engine, {.adverts = !o.noAdverts});
 
     int slot = c3d::scenes::StartSlot();
     if (!o.scene.empty()) {

@@ -1,7 +1,8 @@
 // The browser tests, one function per case: each gets a fresh browser context (its own storage)
 // and the served site's address. Run them with browser-test.mjs.
 import {
-  PHONE, DESKTOP, assert, dump, nextFrame, openGame, pinch, squaresOf, tapSquare, waitForDump, waitForFirstFrame,
+  PHONE, DESKTOP, assert, dump, nextFrame, openGame, pinch, squaresOf, tapSquare, tapWidget, waitForDump,
+  waitForFirstFrame, widgetIn,
 } from "./harness.mjs";
 
 const DIAGONALS = [[1, 1], [-1, 1], [1, -1], [-1, -1]];
@@ -70,14 +71,54 @@ export const cases = {
     assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
   },
 
-  // Against the computer on a phone: moves by finger taps, each answered by the computer.
-  async "plays-the-computer-by-taps"({ context, url, shots }) {
-    const page = await openGame(context, url, { scene: "AI" });
+  // A phone's way into a game: the splash, a tap, the menu, the game against the computer,
+  // then moves by finger taps, each answered by the computer.
+  async "from-the-splash-to-moves-against-the-computer"({ context, url, shots }) {
+    const page = await openGame(context, url);
+    await waitForDump(page, "the splash screen", (d) => d.scene === "Splash");
+    await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2);
+    await waitForDump(page, "the main menu after a tap on the splash", (d) => d.scene === "MainManu" && widgetIn(d, "PlayComputer"));
+    await shots(page, "web-phone-menu");
+    await tapWidget(page, "PlayComputer");
+    await waitForDump(page, "the panel before a game against the computer", (d) => widgetIn(d, "StartComputer"));
+    await tapWidget(page, "StartComputer");
+    await waitForDump(page, "the game against the computer", (d) => d.scene === "AI" && squaresOf(d, "WhitePawn").length === 12);
     for (let move = 0; move < 3; ++move) {
       const m = await playOneMove(page);
       assert(m.blackAfter !== m.blackBefore, "the computer did not answer");
     }
     await shots(page, "web-phone-mid-game");
+    assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
+  },
+
+  // Settings changed in the page by a finger (a switch and a slider) are there after a reload.
+  async "a-setting-survives-a-reload"({ context, url }) {
+    const page = await openGame(context, url, { scene: "MainManu" });
+    const before = await waitForDump(page, "the menu's sound settings", (d) => widgetIn(d, "Mute") && widgetIn(d, "Slider"));
+    assert(widgetIn(before, "Mute").value === false, "the game starts muted");
+    await tapWidget(page, "Mute");
+    await tapWidget(page, "Slider", 0.25);
+    const changed = await waitForDump(page, "mute on and the volume down",
+                                      (d) => widgetIn(d, "Mute").value === true && widgetIn(d, "Slider").value < 0.6);
+    const volume = widgetIn(changed, "Slider").value;
+    await page.reload({ waitUntil: "load" });
+    await waitForFirstFrame(page);
+    const reloaded = await waitForDump(page, "the menu after the reload", (d) => widgetIn(d, "Mute") && widgetIn(d, "Slider"));
+    assert(widgetIn(reloaded, "Mute").value === true, "mute was lost in the reload");
+    assert(Math.abs(widgetIn(reloaded, "Slider").value - volume) < 1e-6,
+           `the volume was ${volume} and is ${widgetIn(reloaded, "Slider").value} after the reload`);
+    const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("checkers3d:")));
+    assert(stored.length > 0, "nothing of the game is in the browser's storage");
+    assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
+  },
+
+  // Against the computer on a phone: moves by finger taps, each answered by the computer.
+  async "plays-the-computer-by-taps"({ context, url }) {
+    const page = await openGame(context, url, { scene: "AI" });
+    for (let move = 0; move < 3; ++move) {
+      const m = await playOneMove(page);
+      assert(m.blackAfter !== m.blackBefore, "the computer did not answer");
+    }
     assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
   },
 

@@ -133,3 +133,33 @@ export async function pinch(page, [cx, cy], startGap, spread, steps = 8) {
   await client.detach();
 }
 
+// The page element that draws the widget of scene object `name` (web/page: data-name), once it
+// stands still (menus slide their panels in) and a tap would reach it.
+export async function widgetBox(page, name) {
+  const selector = `#c3d-ui [data-name="${name}"]`;
+  const deadline = Date.now() + WAIT_MS;
+  let last = null;
+  while (Date.now() < deadline) {
+    const handle = await page.waitForSelector(selector, { visible: true, timeout: WAIT_MS });
+    const box = await handle.boundingBox();
+    const same = box && last && ["x", "y", "width", "height"].every((k) => Math.abs(box[k] - last[k]) < 0.5);
+    const entry = widgetIn(await dump(page), name);
+    if (same && entry && entry.pressable) return box;
+    last = box;
+    await nextFrame(page);
+    await nextFrame(page);
+  }
+  throw new Error(`the widget ${name} never stood still where a tap reaches it`);
+}
+
+// A finger's tap on a widget, at `across` of its width (the middle by default).
+export async function tapWidget(page, name, across = 0.5) {
+  const box = await widgetBox(page, name);
+  await page.touchscreen.tap(box.x + box.width * across, box.y + box.height / 2);
+}
+
+// The dump's entry for the widget of object `name`, or undefined when it is not shown.
+export function widgetIn(d, name) {
+  return (d.widgets || []).find((w) => w.name === name);
+}
+

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "GameSetup.h"
 #include "SceneDump.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -104,7 +105,7 @@ int main() {
     g_game->engine = std::make_unique<engine::Engine>(
         std::make_unique<engine::StorageSettingsStore>(c3d::web::OpenBrowserStorage()), kDataFolder);
     engine::Engine& engine = *g_game->engine;
-    c3d::scenes::RegisterAll(engine.registry());
+    c3d::app::SetUpGame(engine);
     // Online play speaks UDP, which a page cannot: its menu button says so.
     engine.registry().SetUnavailable(c3d::scenes::kOnline, "not in the browser");
 
