@@ -28,6 +28,8 @@ namespace {
 
 // The page mounts its lasting file system here before the program starts (results files).
 constexpr const char* kDataFolder = "/checkers3d";
+// The game's own data (levels), packed into checkers3d.data by the build.
+constexpr const char* kGameData = "/checkers3d-data";
 
 EM_JS(char*, c3d_page_scene_param, (), {
     const v = new URLSearchParams(location.search).get("scene");
@@ -99,6 +101,7 @@ EMSCRIPTEN_KEEPALIVE const char* c3d_stats() {
 
 int main() {
     engine::Log::AddSink(std::make_shared<c3d::web::ConsoleSink>());
+    setenv("CHECKERS3D_DATA_DIR", kGameData, 1);  // where shell/GameData.h looks first
     g_game = new Game();  // lives as long as the page: the browser runs its frames
     if (const engine::FileResult made = engine::createDataFolder(kDataFolder); !made)
         engine::Log::Error(std::string("data folder ") + kDataFolder + ": " + made.error);
