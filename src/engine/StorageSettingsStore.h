@@ -10,7 +10,10 @@
 // entries; other entries of the storage (another program on the same web site) stay.
 //
 // A write is kept once the call returns when the storage's set does (localStorage writes are
-// synchronous).
+// synchronous). A batch (SetInts) first writes what its keys held as one journal entry
+// (kJournalKey), then its values, then removes the journal. A page closed half-way leaves the
+// journal, and the next store opened over the storage puts those keys back: of a batch either
+// all is stored or none.
 #include <memory>
 #include <optional>
 #include <set>
@@ -36,6 +39,8 @@ public:
 class StorageSettingsStore final : public SettingsStore {
 public:
     static constexpr std::string_view kKeyPrefix = "checkers3d:";
+    // Outside the settings' prefix, so that no setting can be named like it.
+    static constexpr std::string_view kJournalKey = "checkers3d~batch";
 
     explicit StorageSettingsStore(std::unique_ptr<TextStorage> storage);
 
@@ -43,20 +48,27 @@ public:
     [[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
     [[nodiscard]] std::string GetString(std::string_view key,
                                         std::string_view defaultValue = "") const override;
-    // A write the storage refuses is logged as an error line; the value is then not stored.
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
+    // A write the storage refuses is logged as an error line and returned; the value is then
+    // not stored.
+    WriteResult SetInt(std::string_view key, int value) override;
+    WriteResult SetFloat(std::string_view key, float value) override;
+    WriteResult SetString(std::string_view key, std::string_view value) override;
+    // All or nothing, also across a page closed half-way (the journal above); a refusal is
+    // returned, not logged, and leaves every key as it was.
+    WriteResult SetInts(std::initializer_list<IntSetting> values) override;
     [[nodiscard]] bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
+    WriteResult DeleteKey(std::string_view key) override;
+    WriteResult DeleteAll() override;
 
     [[nodiscard]] TextStorage& storage() { return *storage_; }
 
 private:
     // The stored text after the type's "x:" tag, or nothing when absent or of another type.
     [[nodiscard]] std::optional<std::string> read(std::string_view key, char type) const;
-    void write(std::string_view key, char type, std::string_view text);
+    WriteResult write(std::string_view key, char type, std::string_view text);
+    // Puts back the keys of a batch that did not finish (the journal), then removes it; false
+    // when the storage refused to put one back (the journal stays for the next try).
+    bool undoJournal();
     void warnUnreadable(std::string_view key) const;
 
     std::unique_ptr<TextStorage> storage_;

@@ -545,6 +545,8 @@ struct SharedTextStorage final : engine::TextStorage {
     struct Data {
         std::map<std::string, std::string> values;
         bool refuse = false;
+        int refuseWrite = -1;  // >= 0: the write after that many more is refused (one full write)
+        int refuseFrom = -1;   // >= 0: after that many more writes every write is refused
     };
     explicit SharedTextStorage(std::shared_ptr<Data> d) : data(std::move(d)) {}
     std::optional<std::string> Get(const std::string& key) const override {
@@ -552,6 +554,8 @@ struct SharedTextStorage final : engine::TextStorage {
         return it == data->values.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
     bool Set(const std::string& key, const std::string& value) override {
+        if (data->refuseWrite >= 0 && data->refuseWrite-- == 0) return false;
+        if (data->refuseFrom >= 0 && data->refuseFrom-- == 0) data->refuse = true;
         if (data->refuse) return false;
         data->values[key] = value;
         return true;
@@ -633,9 +637,69 @@ TEST(StorageSettingsStore, ARefusedWriteIsAnErrorLineAndKeepsTheOldValue) {
     store->SetInt("levelReached", 2);
     data->refuse = true;
     engine::ScopedLogCapture log;
-    store->SetInt("levelReached", 5);
+    const engine::WriteResult refused = store->SetInt("levelReached", 5);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("\"levelReached\""), std::string::npos) << refused.error;
     EXPECT_EQ(errorCount(*log), 1u);
     EXPECT_EQ(store->GetInt("levelReached"), 2);
+}
+
+// A batch refused at any of its writes (the journal's, the first key's, the last key's) leaves
+// every key as it was, and no journal behind.
+TEST(StorageSettingsStore, ABatchRefusedAtAnyWriteLeavesEveryKeyAsItWas) {
+    for (int refused = 0; refused < 4; ++refused) {
+        SCOPED_TRACE("writes of the batch before the refused one: " + std::to_string(refused));
+        auto data = std::make_shared<SharedTextStorage::Data>();
+        auto store = storeOver(data);
+        ASSERT_TRUE(store->SetInt("deepWhite", 1).ok);
+        ASSERT_TRUE(store->SetString("deepBlack", "two").ok);  // "step" is not there before the batch
+        const auto before = data->values;
+        data->refuseWrite = refused;
+        const engine::WriteResult r = store->SetInts({{"deepWhite", 5}, {"deepBlack", 6}, {"step", 7}});
+        data->refuseWrite = -1;
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("\"step\""), std::string::npos) << r.error;
+        EXPECT_EQ(data->values, before);
+    }
+    auto data = std::make_shared<SharedTextStorage::Data>();
+    auto store = storeOver(data);
+    ASSERT_TRUE(store->SetInts({{"deepWhite", 5}, {"deepBlack", 6}}).ok);
+    EXPECT_EQ(store->GetInt("deepWhite"), 5);
+    EXPECT_EQ(store->GetInt("deepBlack"), 6);
+    EXPECT_EQ(data->values.count(std::string(engine::StorageSettingsStore::kJournalKey)), 0u);
+}
+
+// A page closed half-way through a batch (or a storage that refused even the undo) leaves the
+// journal and some new values: the next page's store puts the old ones back. A journal that is
+// not one (edited by hand) is dropped with a warning, and nothing of it is applied.
+TEST(StorageSettingsStore, TheNextPageUndoesAHalfStoredBatch) {
+    const std::string journalKey(engine::StorageSettingsStore::kJournalKey);
+    auto data = std::make_shared<SharedTextStorage::Data>();
+    {
+        auto page = storeOver(data);
+        ASSERT_TRUE(page->SetInt("deepWhite", 1).ok);
+        ASSERT_TRUE(page->SetString("deepBlack", "a\nb").ok);  // a line break in an old value
+        // The journal and deepWhite's new value are stored; then the storage takes nothing more,
+        // so neither deepBlack nor the undo of deepWhite.
+        data->refuseFrom = 2;
+        const engine::WriteResult r = page->SetInts({{"deepWhite", 5}, {"deepBlack", 6}});
+        data->refuse = false;
+        EXPECT_FALSE(r.ok);
+    }
+    ASSERT_TRUE(data->values.count(journalKey)) << "the undo was refused: the journal must stay";
+    auto next = storeOver(data);
+    EXPECT_EQ(next->GetInt("deepWhite"), 1);
+    EXPECT_EQ(next->GetString("deepBlack"), "a\nb");
+    EXPECT_EQ(data->values.count(journalKey), 0u);
+
+    auto edited = std::make_shared<SharedTextStorage::Data>();
+    edited->values["checkers3d:deepWhite"] = "i:9";
+    edited->values[journalKey] = "checkers3d:deepWhite\n3:i:1";  // cut short
+    engine::ScopedLogCapture log;
+    auto other = storeOver(edited);
+    EXPECT_EQ(other->GetInt("deepWhite"), 9);
+    EXPECT_EQ(edited->values.count(journalKey), 0u);
+    EXPECT_EQ(log->lines().size(), 1u);
 }
 
 }  // namespace
