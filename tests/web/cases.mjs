@@ -2,7 +2,7 @@
 // and the served site's address. Run them with browser-test.mjs.
 import {
   PHONE, DESKTOP, assert, dump, nextFrame, openGame, pinch, squaresOf, tapSquare, tapWidget, waitForDump,
-  waitForFirstFrame, widgetIn,
+  WAIT_MS, waitForFirstFrame, widgetBox, widgetIn,
 } from "./harness.mjs";
 
 const DIAGONALS = [[1, 1], [-1, 1], [1, -1], [-1, -1]];
@@ -22,6 +22,22 @@ function movableWhite(d) {
       if (tc >= 0 && tc < 8 && tr >= 0 && tr < 8 && !taken.has(`${tc},${tr}`)) return [c, r];
     }
   throw new Error("no white man can step: " + JSON.stringify(squaresOf(d, "WhitePawn")));
+}
+
+// A capture of a white man there: [from, to] (a black piece diagonally next to it and the square
+// behind that empty), or null.
+function whiteCapture(d) {
+  const taken = occupied(d);
+  const black = new Set([...squaresOf(d, "BlackPawn")]);
+  for (const s of squaresOf(d, "WhitePawn")) {
+    const [c, r] = s.split(",").map(Number);
+    for (const [dc, dr] of DIAGONALS) {
+      const [tc, tr] = [c + 2 * dc, r + 2 * dr];
+      if (black.has(`${c + dc},${r + dr}`) && tc >= 0 && tc < 8 && tr >= 0 && tr < 8 && !taken.has(`${tc},${tr}`))
+        return [[c, r], [tc, tr]];
+    }
+  }
+  return null;
 }
 
 function shown(d, name) {
@@ -141,7 +157,7 @@ export const cases = {
   },
 
   // A widget's element works like the widget: the end panel's button is a DOM button.
-  async "desktop-size-draws-the-two-player-board"({ context, url }) {
+  async "desktop-size-draws-the-two-player-board"({ context, url, shots }) {
     const page = await openGame(context, url, { scene: "Local", viewport: DESKTOP });
     const d = await dump(page);
     assert(d.scene === "Local", "the address's scene=Local was not opened: " + d.scene);
@@ -149,7 +165,81 @@ export const cases = {
            "not twelve men a side");
     const stats = await page.evaluate(() => window.checkers3d.stats());
     assert(stats.width === 1280 && stats.height === 720, `drawing buffer ${stats.width} x ${stats.height}`);
+    await shots(page, "web-desktop-two-players");
     await page.reload({ waitUntil: "load" });
     await waitForFirstFrame(page);
+  },
+
+  // A challenge level on a phone, from the menu to its end panel: the level page behind the
+  // mode switch, level 1 played by taps (a capture whenever one is there), the computer's
+  // replies, "Level complete", the advert closed and the next level offered, and opened in
+  // the browser's storage.
+  async "a-level-played-to-its-end-panel"({ context, url, shots }) {
+    const page = await openGame(context, url, { scene: "MainManu" });
+    await waitForDump(page, "the menu's mode switch", (d) => widgetIn(d, "ModeSwitch"));
+    await tapWidget(page, "ModeSwitch", 0.75);  // its second part: levels and trials
+    await tapWidget(page, "PlayLevels");
+    await tapWidget(page, "Level1");
+    await waitForDump(page, "level 1", (d) => d.scene === "Level1" && squaresOf(d, "WhitePawn").length > 0);
+    let end = null;
+    for (let move = 0; move < 8 && !end; ++move) {
+      const d = await dump(page);
+      const capture = whiteCapture(d);
+      const from = capture ? capture[0] : movableWhite(d);
+      await tapSquare(page, from[0], from[1]);
+      const marked = await waitForDump(page, `move markers of the man on (${from})`, (m) => squaresOf(m, "Quad").length > 0);
+      const to = capture ? capture[1] : squaresOf(marked, "Quad")[0].split(",").map(Number);
+      assert(squaresOf(marked, "Quad").includes(`${to[0]},${to[1]}`), `no marker on (${to}) for the capture from (${from})`);
+      // Black as White's move leaves it: without the captured man.
+      const jumped = capture ? `${(from[0] + to[0]) / 2},${(from[1] + to[1]) / 2}` : "";
+      const blackLeft = squaresOf(d, "BlackPawn").filter((s) => s !== jumped).join(" ");
+      await tapSquare(page, to[0], to[1]);
+      const after = await waitForDump(page, "the computer's reply or the end of the level",
+                                      (a) => widgetIn(a, "LevelComplete") || widgetIn(a, "LevelFailed") ||
+                                             (squaresOf(a, "WhitePawn").includes(`${to[0]},${to[1]}`) &&
+                                              squaresOf(a, "BlackPawn").join(" ") !== blackLeft && !shown(a, "thinking")));
+      if (widgetIn(after, "LevelComplete") || widgetIn(after, "LevelFailed")) end = after;
+    }
+    assert(end, "level 1 did not end in 8 moves of White");
+    assert(widgetIn(end, "LevelComplete") && !widgetIn(end, "LevelFailed"), "the level was not won: " + JSON.stringify(end.widgets.map((w) => w.name)));
+    // The advert that follows a finished level closes by its button; then the panel offers
+    // the next level.
+    await tapWidget(page, "AdVideoClose");
+    await widgetBox(page, "NextLevel");
+    await shots(page, "web-phone-end-panel");
+    const reached = await page.evaluate(() => localStorage.getItem("checkers3d:levelReached"));
+    assert(reached === "i:2", `level 2 is not opened in the browser's storage (${reached})`);
+    assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
+  },
+
+  // The trials on a phone: once a game is over, the page's corner offers "wyniki.csv", whose
+  // download holds the header and the game's line; after a reload it is still offered.
+  async "the-trials-offer-their-results-as-a-download"({ context, url }) {
+    const page = await openGame(context, url, { scene: "AivsAi" });
+    const download = async () => {
+      const button = await page.waitForSelector('#c3d-files [data-file="wyniki.csv"]', { visible: true, timeout: WAIT_MS });
+      await page.evaluate(() => {
+        window.__c3dDownload = null;
+        const click = HTMLAnchorElement.prototype.click;
+        HTMLAnchorElement.prototype.click = function () {
+          window.__c3dDownload = { name: this.download, href: this.href };
+          if (!this.download) click.call(this);
+        };
+      });
+      await button.tap();
+      await page.waitForFunction(() => window.__c3dDownload, { timeout: WAIT_MS });
+      return page.evaluate(async () => ({ name: window.__c3dDownload.name,
+                                          text: await (await fetch(window.__c3dDownload.href)).text() }));
+    };
+    const first = await download();
+    assert(first.name === "wyniki.csv", `the download is named ${first.name}`);
+    const lines = first.text.split("\n").filter((l) => l.length);
+    assert(lines[0] === ";DEEP WHITE; DEEP BLACK; WHITE WIN; BLACK WIN; MOVES WHITE; MOVES BLACK", "header: " + lines[0]);
+    assert(lines.length >= 2 && /^;\d+;\d+;[01];[01];\d+;\d+$/.test(lines[1]), "no result line: " + JSON.stringify(lines));
+    await page.reload({ waitUntil: "load" });
+    await waitForFirstFrame(page);
+    const again = await download();
+    assert(again.text.startsWith(first.text), "the results file changed across the reload beyond new lines");
+    assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
   },
 };

@@ -112,22 +112,50 @@
     return el;
   }
 
-  // A long label, title or button text shrinks to its rect, down to 0.6 of its size (phones
-  // held upright give a landscape layout narrow boxes); still too long, it takes more lines
-  // rather than being cut off.
+  // A label, title or button text is made to fit its rect: a layout made for landscape gives
+  // a phone held upright narrow boxes. Its own lines ("\n" in the game's text) are kept. First
+  // it shrinks on those lines, down to MIN_SCALE of its size; still too wide, it also breaks
+  // between words and shrinks until it fits the rect, down to FLOOR_PX; only then is a word
+  // broken. Nothing is cut off. Measured again only when the text or its room changes.
+  const MIN_SCALE = 0.72, FLOOR_PX = 8;
+  function fitPart(part, boxed) {
+    // Buttons fit their own box; texts and titles the width of their widget and, once they
+    // take more lines than one, its height (at least a line's), so that they do not run into
+    // the widgets below them.
+    const box = part.parentNode;
+    let lineHeight = Infinity;
+    const room = () => (boxed ? [part.clientWidth, part.clientHeight] : [box.clientWidth, Math.max(box.clientHeight, lineHeight)]);
+    const key = part.textContent + "|" + box.clientWidth + "x" + box.clientHeight + "|" + box.style.getPropertyValue("--c3d-scale") +
+                "|" + (layer ? layer.style.getPropertyValue("--c3d-body") : "");
+    if (part.c3dFit === key) return;
+    part.c3dFit = key;
+    part.style.fontSize = "";
+    part.style.whiteSpace = "pre";
+    part.style.overflowWrap = "";
+    const fits = () => { const [w, h] = room(); return part.scrollWidth <= w + 0.5 && part.scrollHeight <= h + 0.5; };
+    const width = room()[0];
+    lineHeight = part.scrollHeight * 1.05;  // its own lines at full size: room enough for them
+    if (width <= 0 || fits()) return;
+    const base = parseFloat(getComputedStyle(part).fontSize) || 16;
+    const at = (scale) => { part.style.fontSize = base * scale + "px"; };
+    const oneLine = Math.min(1, width / part.scrollWidth);
+    at(oneLine);
+    if (oneLine >= MIN_SCALE && fits()) return;
+    part.style.whiteSpace = "pre-line";
+    let lo = Math.min(1, FLOOR_PX / base), hi = 1;
+    at(lo);
+    if (!fits()) { part.style.overflowWrap = "anywhere"; return; }
+    for (let i = 0; i < 7; ++i) {
+      const mid = (lo + hi) / 2;
+      at(mid);
+      if (fits()) lo = mid; else hi = mid;
+    }
+    at(lo);
+  }
   function fit(el) {
     const parts = el.kind === "text" ? [el.text] : el.kind === "panel" ? [el.title]
                 : el.kind === "button" ? [el.button] : el.kind === "switch" ? el.parts : [];
-    for (const part of parts) {
-      if (!part || part.hidden) continue;
-      part.style.fontSize = "";
-      part.style.whiteSpace = "";
-      const room = part === el.text || part === el.title ? el.root.clientWidth : part.clientWidth;
-      const need = part.scrollWidth;
-      if (need <= room || room <= 0) continue;
-      part.style.fontSize = "calc(1em * " + Math.max(0.6, room / need) + ")";
-      if (room / need < 0.6) part.style.whiteSpace = "normal";
-    }
+    for (const part of parts) if (part && !part.hidden) fitPart(part, el.kind === "button" || el.kind === "switch");
   }
 
   function update(el, w, order) {
