@@ -3,7 +3,9 @@
 #include "engine/SceneRegistry.h"
 #include "scenes/DemoScene.h"
 #include "scenes/ModeScenes.h"
+#if C3D_HAVE_ONLINE
 #include "scenes/OnlineScene.h"
+#endif
 #include "scenes/SceneSlots.h"
 #include "scenes/LevelScenes.h"
 #include "scenes/ShellScenes.h"
@@ -31,7 +33,9 @@ void RegisterAll(engine::SceneRegistry& registry, std::shared_ptr<const shell::L
     registry.Register(kSplash, std::string(kSplashName), [](engine::Scene& s) { BuildSplashScene(s); });
     registry.Register(kSettings, std::string(kSettingsName), [](engine::Scene& s) { BuildSettingsScene(s); });
     registry.Register(kStatistics, std::string(kStatisticsName), [](engine::Scene& s) { BuildStatisticsScene(s); });
+#if C3D_HAVE_ONLINE
     registry.Register(kOnline, std::string(kOnlineName), [](engine::Scene& s) { (void)BuildOnlineScene(s, kMainMenu); });
+#endif
 }
 
 int StartSlot() { return kSplash; }
