@@ -242,4 +242,26 @@ export const cases = {
     assert(again.text.startsWith(first.text), "the results file changed across the reload beyond new lines");
     assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
   },
+
+  // The menu's other ways on a phone: online play says it is not in the browser and takes no
+  // tap; Settings and Statistics open and come back by their Back buttons; the game for two
+  // starts from its panel with twelve men a side.
+  async "the-menu-reaches-settings-statistics-and-two-players"({ context, url }) {
+    const page = await openGame(context, url, { scene: "MainManu" });
+    const menu = await waitForDump(page, "the menu", (d) => widgetIn(d, "PlayOnline") && widgetIn(d, "OpenSettings"));
+    const online = widgetIn(menu, "PlayOnline");
+    assert(online.text === "Online (not in the browser)", "the online button reads " + JSON.stringify(online.text));
+    assert(await page.$eval('#c3d-ui [data-name="PlayOnline"] button', (b) => b.disabled), "the online button can be pressed");
+    for (const [open, scene, back] of [["OpenSettings", "Settings", "SettingsBack"], ["OpenStatistics", "Statistics", "StatisticsBack"]]) {
+      await tapWidget(page, open);
+      await waitForDump(page, `the ${scene} scene`, (d) => d.scene === scene && widgetIn(d, back));
+      await tapWidget(page, back);
+      await waitForDump(page, `the menu after ${scene}`, (d) => d.scene === "MainManu");
+    }
+    await tapWidget(page, "PlayTwo");
+    await tapWidget(page, "StartTwo");
+    await waitForDump(page, "the game for two", (d) => d.scene === "Local" &&
+                      squaresOf(d, "WhitePawn").length === 12 && squaresOf(d, "BlackPawn").length === 12);
+    assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
+  },
 };
