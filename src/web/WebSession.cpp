@@ -27,8 +27,8 @@ constexpr float kLongestFrame = 0.1f;  // after a stall the game slows down inst
 EM_JS(void, c3d_page_ui, (const char* json), {
     if (globalThis.c3dPage) c3dPage.ui.sync(UTF8ToString(json));
 });
-EM_JS(void, c3d_page_offer, (const char* name, const char* path), {
-    if (globalThis.c3dPage) c3dPage.files.offer(UTF8ToString(name), UTF8ToString(path));
+EM_JS(void, c3d_page_offer, (const char* entry, const char* name, const char* path), {
+    if (globalThis.c3dPage) c3dPage.files.offer(UTF8ToString(entry), UTF8ToString(name), UTF8ToString(path));
 });
 EM_JS(void, c3d_page_message, (const char* kind, const char* text), {
     if (globalThis.c3dPage) c3dPage.message(UTF8ToString(kind), UTF8ToString(text));
@@ -296,18 +296,35 @@ void WebSession::syncPage() {
 }
 
 void WebSession::offerFiles() {
-    for (const std::string& name : options_.offeredFiles) {
-        const auto path = engine_.files().resolve(name);
-        if (!path) continue;
+    for (const std::string& entry : options_.offeredFiles) {
         std::error_code ec;
+        std::optional<std::filesystem::path> path;
+        if (!entry.empty() && entry.back() == '/') {
+            // The newest regular file of the folder (the last written saved game).
+            const auto folder = engine_.files().resolve(entry.substr(0, entry.size() - 1));
+            if (!folder || !std::filesystem::is_directory(*folder, ec)) continue;
+            std::filesystem::file_time_type newest{};
+            for (const auto& f : std::filesystem::directory_iterator(*folder, ec)) {
+                if (!f.is_regular_file(ec)) continue;
+                const auto written = f.last_write_time(ec);
+                if (ec) continue;
+                if (!path || written > newest || (written == newest && f.path() > *path)) {
+                    path = f.path();
+                    newest = written;
+                }
+            }
+        } else {
+            path = engine_.files().resolve(entry);
+        }
+        if (!path) continue;
         const auto size = std::filesystem::file_size(*path, ec);
         if (ec) continue;
-        const long long bytes = static_cast<long long>(size);
-        auto it = std::find_if(offered_.begin(), offered_.end(), [&](const auto& o) { return o.first == name; });
-        if (it != offered_.end() && it->second == bytes) continue;
-        if (it == offered_.end()) offered_.emplace_back(name, bytes);
-        else it->second = bytes;
-        c3d_page_offer(name.c_str(), path->string().c_str());
+        const std::string seen = path->string() + "|" + std::to_string(size);
+        auto it = std::find_if(offered_.begin(), offered_.end(), [&](const auto& o) { return o.first == entry; });
+        if (it != offered_.end() && it->second == seen) continue;
+        if (it == offered_.end()) offered_.emplace_back(entry, seen);
+        else it->second = seen;
+        c3d_page_offer(entry.c_str(), path->filename().string().c_str(), path->string().c_str());
     }
 }
 

@@ -42,6 +42,8 @@ struct WebOptions {
     bool antialias = true;
     double maxPixelRatio = 2.0;
     // Files of the data folder the page offers for download once they exist (trials' results).
+    // An entry ending in "/" is a folder: its newest file is offered, in one button that the
+    // next newer file takes over (saved games).
     std::vector<std::string> offeredFiles;
 };
 
@@ -113,7 +115,7 @@ private:
     bool running_ = false;
     bool quit_ = false;
     std::string lastUi_;
-    std::vector<std::pair<std::string, long long>> offered_;  // file, size last offered
+    std::vector<std::pair<std::string, std::string>> offered_;  // entry, what was offered last (path, size)
     static constexpr std::size_t kTimingFrames = 240;
     std::array<FrameTiming, kTimingFrames> timings_{};
     std::array<double, kTimingFrames> intervals_{};  // between animation frames, ms

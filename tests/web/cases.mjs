@@ -40,6 +40,24 @@ function whiteCapture(d) {
   return null;
 }
 
+// Taps the page's download button `selector` and returns what it hands out: { name, text }.
+async function downloadOffered(page, selector) {
+  const button = await page.waitForSelector(selector, { visible: true, timeout: WAIT_MS });
+  await page.evaluate(() => {
+    window.__c3dDownload = null;
+    if (HTMLAnchorElement.prototype.c3dClick) return;
+    HTMLAnchorElement.prototype.c3dClick = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      window.__c3dDownload = { name: this.download, href: this.href };
+      if (!this.download) this.c3dClick();
+    };
+  });
+  await button.tap();
+  await page.waitForFunction(() => window.__c3dDownload, { timeout: WAIT_MS });
+  return page.evaluate(async () => ({ name: window.__c3dDownload.name,
+                                      text: await (await fetch(window.__c3dDownload.href)).text() }));
+}
+
 function shown(d, name) {
   const o = d.objects.find((x) => x.name === name);
   return o ? o.active : false;
@@ -216,21 +234,7 @@ export const cases = {
   // download holds the header and the game's line; after a reload it is still offered.
   async "the-trials-offer-their-results-as-a-download"({ context, url }) {
     const page = await openGame(context, url, { scene: "AivsAi" });
-    const download = async () => {
-      const button = await page.waitForSelector('#c3d-files [data-file="wyniki.csv"]', { visible: true, timeout: WAIT_MS });
-      await page.evaluate(() => {
-        window.__c3dDownload = null;
-        const click = HTMLAnchorElement.prototype.click;
-        HTMLAnchorElement.prototype.click = function () {
-          window.__c3dDownload = { name: this.download, href: this.href };
-          if (!this.download) click.call(this);
-        };
-      });
-      await button.tap();
-      await page.waitForFunction(() => window.__c3dDownload, { timeout: WAIT_MS });
-      return page.evaluate(async () => ({ name: window.__c3dDownload.name,
-                                          text: await (await fetch(window.__c3dDownload.href)).text() }));
-    };
+    const download = () => downloadOffered(page, '#c3d-files [data-file="wyniki.csv"]');
     const first = await download();
     assert(first.name === "wyniki.csv", `the download is named ${first.name}`);
     const lines = first.text.split("\n").filter((l) => l.length);
@@ -262,6 +266,28 @@ export const cases = {
     await tapWidget(page, "StartTwo");
     await waitForDump(page, "the game for two", (d) => d.scene === "Local" &&
                       squaresOf(d, "WhitePawn").length === 12 && squaresOf(d, "BlackPawn").length === 12);
+    assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
+  },
+
+  // A game saved in the page ("Save PDN") is offered as a download of its PDN file, and the
+  // button follows the newest saved game.
+  async "a-saved-game-is-offered-as-a-pdn-download"({ context, url }) {
+    const page = await openGame(context, url, { scene: "AI" });
+    await playOneMove(page);
+    await tapWidget(page, "SavePdn");
+    const first = await downloadOffered(page, '#c3d-files [data-file^="checkers-"]');
+    assert(/^checkers-.*\.pdn$/.test(first.name), "the download is named " + first.name);
+    const moves = (text) => (text.split("\n\n").slice(1).join(" ").match(/\d+[-x]\d+/g) || []).length;
+    assert(first.text.includes("[Result ") && moves(first.text) === 2, "not the PDN of one move and its reply: " + first.text);
+    await playOneMove(page);
+    await tapWidget(page, "SavePdn");
+    await page.waitForFunction((n) => {
+      const b = document.querySelector('#c3d-files [data-file^="checkers-"]');
+      return b && b.dataset.file !== n;
+    }, { timeout: WAIT_MS }, first.name);
+    assert((await page.$$('#c3d-files [data-file^="checkers-"]')).length === 1, "more than one saved-game button");
+    const second = await downloadOffered(page, '#c3d-files [data-file^="checkers-"]');
+    assert(moves(second.text) === 4, "the newer save is not the game of two moves and replies: " + second.text);
     assert(page.problems.length === 0, "errors on the page: " + page.problems.join("; "));
   },
 };

@@ -119,7 +119,7 @@ int main() {
     }
     std::string error;
     c3d::web::WebOptions options;
-    options.offeredFiles = {"wyniki.csv"};
+    options.offeredFiles = {"wyniki.csv", "games/"};  // the trials' results, the last saved game
     g_game->session = c3d::web::WebSession::Open(engine, options, &error);
     if (!g_game->session) {
         engine::Log::Error("cannot start: " + error);

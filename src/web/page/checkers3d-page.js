@@ -285,29 +285,37 @@
       if (saveAgain) { saveAgain = false; persist(); }
     });
   }
+  // One button per offered entry (a file, or a folder's newest file), named after the file it
+  // hands out now; a newer file of the same entry takes the button over.
+  const TYPES = { csv: "text/csv", pdn: "application/x-chess-pgn" };
   page.files = {
-    offer(name, path) {
+    offer(entry, name, path) {
       persist();
-      if (!fileBar || offers.has(name)) return;
-      const link = document.createElement("button");
-      link.type = "button";
-      link.className = "c3d-download";
+      if (!fileBar) return;
+      let link = offers.get(entry);
+      if (!link) {
+        link = document.createElement("button");
+        link.type = "button";
+        link.className = "c3d-download";
+        link.addEventListener("click", () => {
+          const bytes = Module.FS.readFile(link.c3dPath);
+          const type = TYPES[link.dataset.file.split(".").pop()] || "application/octet-stream";
+          const url = URL.createObjectURL(new Blob([bytes], { type }));
+          const a = document.createElement("a");
+          a.href = url;
+          a.download = link.dataset.file;
+          document.body.appendChild(a);
+          a.click();
+          a.remove();
+          setTimeout(() => URL.revokeObjectURL(url), 10000);
+        });
+        fileBar.appendChild(link);
+        offers.set(entry, link);
+      }
+      link.c3dPath = path;
       link.dataset.file = name;
       link.textContent = "\u2B07 " + name;
       link.title = "Download " + name;
-      link.addEventListener("click", () => {
-        const bytes = Module.FS.readFile(path);
-        const url = URL.createObjectURL(new Blob([bytes], { type: "text/csv" }));
-        const a = document.createElement("a");
-        a.href = url;
-        a.download = name;
-        document.body.appendChild(a);
-        a.click();
-        a.remove();
-        setTimeout(() => URL.revokeObjectURL(url), 10000);
-      });
-      fileBar.appendChild(link);
-      offers.set(name, link);
     },
   };
 
