@@ -434,6 +434,16 @@ void Session::ServerHello(Remote& from, std::span<const std::uint8_t> payload) {
 
     bool resumed = false;
     if (!hello->resumeToken.empty()) {
+        // The same player back before this server noticed that its old connection died (a
+        // killed game started again at once): that connection is finished. Its seat is held
+        // as for any lost connection, and taken back just below.
+        for (const auto& r : remotes_) {
+            if (r.get() == &from || !r->ready || !SameToken(r->token, hello->resumeToken)) continue;
+            ENetPeer* old = r->peer;
+            enet_peer_reset(old);  // no event follows a reset
+            HandleDisconnect(old, 0);
+            break;
+        }
         auto seat = std::find_if(held_.begin(), held_.end(),
                                  [&](const HeldSeat& s) { return SameToken(s.token, hello->resumeToken); });
         if (seat == held_.end()) return Refuse(from, "that game is over");

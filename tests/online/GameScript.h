@@ -6,6 +6,7 @@
 // other's to arrive, and both print the board after every move.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -100,11 +101,14 @@ inline std::string BothDumpedFile(const std::string& folder, std::size_t n) {
 // The part of a device's script that plays the game: `host` plays White. After every move the
 // device prints its board and waits until the other one has printed its own (the test makes
 // the file then): a chain's next jump must not reach a board that has not been printed yet.
-inline std::string PlayScript(const Game& game, bool host, int waitFrames, const std::string& syncFolder) {
+// Moves [first, last) only, when given (a game interrupted and resumed).
+inline std::string PlayScript(const Game& game, bool host, int waitFrames, const std::string& syncFolder,
+                              std::size_t first = 0, std::size_t last = SIZE_MAX) {
     std::string s;
     const std::string wait = std::to_string(waitFrames);
-    std::size_t n = 0;
-    for (const GameMove& m : game.moves) {
+    std::size_t n = first;
+    for (std::size_t i = first; i < std::min(last, game.moves.size()); ++i) {
+        const GameMove& m = game.moves[i];
         const bool mine = m.white == host;
         const std::string move = Square(m.fromColumn, m.fromRow) + " -> " + Square(m.toColumn, m.toRow);
         if (mine) {

@@ -78,7 +78,9 @@ public:
     }
     [[nodiscard]] std::optional<int> exitCode() const { return code_; }
     // Full dumps printed so far (a dump of a tag no object has, such as "dump Ready", is none).
-    [[nodiscard]] std::size_t boardDumps() const { return Boards().size(); }
+    // A device that took over a game in the middle counts from where it came in.
+    [[nodiscard]] std::size_t boardDumps() const { return dumpOffset + Boards().size(); }
+    std::size_t dumpOffset = 0;
     void Kill() { process_.Signal(SIGKILL); }
     [[nodiscard]] ChildProcess& process() { return process_; }
 
