@@ -97,7 +97,8 @@ OnlineScene BuildOnlineScene(engine::Scene& scene, int backSlot) {
 
     // --- the online menu ----------------------------------------------------------------------
     engine::GameObject& menu = Screen(scene, "OnlineMenu", nullptr, false);
-    const engine::UiRect card{0.04f, 0.13f, 0.34f, 0.78f};
+    // On the right: the play scene's score boxes and Menu button keep the left-hand side.
+    const engine::UiRect card{0.62f, 0.13f, 0.34f, 0.78f};
     engine::GameObject& c = Card(scene, "OnlineCard", card, "Online", &menu);
     const float x = card.x + 0.02f;
     const float w = card.w - 0.04f;
