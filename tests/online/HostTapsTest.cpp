@@ -2,6 +2,7 @@
 // marker runs each command body on the host directly and twice ("is server"), with the result
 // of one run; a device whose side is not to move takes no tap at all.
 #include "ModeFixture.h"
+#include "online/BoardFollower.h"
 #include "online/MyNetworkManager.h"
 #include "online/SyncingVars.h"
 #include "scenes/OnlineScene.h"
@@ -60,6 +61,26 @@ TEST_F(OnlineHostTaps, ADeviceWhoseSideIsNotToMoveTakesNoTap) {
     TapPiece(1, 5);
     EXPECT_TRUE(Markers().empty()) << "Black's piece, while this device plays White";
     EXPECT_EQ(PieceOn(2, 2)->tag(), "WhitePawn");
+}
+
+TEST_F(OnlineHostTaps, AContinuedCaptureKeepsTheTurnAndPassesItOnlyAfterTheLastJump) {
+    online::BoardPosition p;
+    p.at(2, 2) = online::CellCode::WhiteMan;
+    p.at(3, 3) = online::CellCode::BlackMan;
+    p.at(5, 5) = online::CellCode::BlackMan;
+    p.at(7, 7) = online::CellCode::BlackMan;
+    scene().FindObjectOfType<online::BoardFollower>()->Follow(p);
+    Frames(2);
+    TapPiece(2, 2);
+    TapMarker(4, 4);
+    Advance(1.0);
+    EXPECT_EQ(PieceOn(3, 3), nullptr) << "the first jump captured";
+    EXPECT_EQ(Game::s_player, "White") << "no change of side after a jump that goes on";
+    TapPiece(4, 4);
+    TapMarker(6, 6);
+    Advance(1.0);
+    EXPECT_EQ(PieceOn(5, 5), nullptr) << "the second jump captured";
+    EXPECT_EQ(Game::s_player, "Black") << "the side changes after the last jump";
 }
 
 }  // namespace
