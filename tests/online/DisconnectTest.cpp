@@ -30,7 +30,8 @@ protected:
         ASSERT_GT(TheGame().moves.size(), kMovesBeforeTheCut + 4);
         const std::string lan = std::to_string(FreePort(SOCK_DGRAM));
         common = {"--lan-port", lan, "--lan-broadcast", "127.255.255.255", "--lan-tag", "cut-" + std::to_string(::getpid()),
-                  "--online-port", std::to_string(FreePort(SOCK_DGRAM))};
+                  // the host binds a free port itself and tells it by its broadcast
+                  "--online-port", "0"};
     }
     std::string Sync() const { return dir.path.string(); }
     std::string HostOpening() const {

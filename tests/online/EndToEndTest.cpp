@@ -39,6 +39,9 @@ struct Ways {
     std::vector<std::string> hostOptions;
     std::vector<std::string> clientOptions;
     bool hostLeaves = true;
+    // The host binds a free port itself (port 0) and tells it by its broadcast: no other run
+    // can take the port between the test's choice and the bind.
+    bool hostPicksPort = false;
 };
 
 class OnlineEndToEnd : public ::testing::Test {
@@ -69,7 +72,8 @@ protected:
         }
         Device white(dir.path, "host"), black(dir.path, "client");
         std::vector<std::string> hostOptions = ways.hostOptions;
-        hostOptions.insert(hostOptions.end(), {"--online-port", std::to_string(FreePort(SOCK_DGRAM))});
+        hostOptions.insert(hostOptions.end(),
+                           {"--online-port", ways.hostPicksPort ? "0" : std::to_string(FreePort(SOCK_DGRAM))});
         std::vector<std::string> clientOptions = ways.clientOptions;
         clientOptions.insert(clientOptions.end(), {"--online-port", std::to_string(FreePort(SOCK_DGRAM))});
         white.Start(host, hostOptions);
@@ -169,6 +173,7 @@ TEST_F(OnlineEndToEnd, AGameThroughLocalNetworkDiscoveryWithNoMatchmaker) {
     ways.hostIn = "tap-object LanHostButton\n";
     ways.clientIn = "tap-object LanJoinButton\n";
     ways.hostOptions = ways.clientOptions = {"--lan-port", lan, "--lan-broadcast", "127.255.255.255", "--lan-tag", tag};
+    ways.hostPicksPort = true;
     PlayWholeGame(ways);
     EXPECT_TRUE(HostLogged("Koniec meczu"));
     EXPECT_TRUE(ClientLogged("Klient drop"));
