@@ -1,5 +1,7 @@
 #include "online/BoardFollower.h"
 
+#include <utility>
+
 #include "board/Board.h"
 #include "board/Game.h"
 #include "board/GameBoard.h"
@@ -7,7 +9,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
+#include "online/MyNetworkManager.h"
 #include "online/NetworkManager.h"
+#include "online/SyncingVars.h"
 
 namespace c3d::online {
 
@@ -16,6 +20,12 @@ namespace {
 std::string MoveText(const PlayedMove& m) {
     return std::to_string(m.fromColumn) + "," + std::to_string(m.fromRow) + " -> " + std::to_string(m.toColumn) +
            "," + std::to_string(m.toRow);
+}
+
+// The piece that stands on the move's target after it is of `side`.
+bool MovedBySide(const BoardPosition& after, const PlayedMove& m, const std::optional<std::string>& side) {
+    const std::string name = PieceNameOf(after.at(m.toColumn, m.toRow));
+    return side && !side->empty() && name.rfind(*side, 0) == 0;
 }
 
 }  // namespace
@@ -63,11 +73,32 @@ void BoardFollower::SendBoard(net::ConnectionId connection) {
     if (manager && manager->session()) manager->session()->SendToClient(connection, EncodeBoardPosition(Capture()));
 }
 
+void BoardFollower::update() {
+    if (!tapWaiting_) return;
+    for (const SyncingVars* player : scene().FindObjectsOfType<SyncingVars>())
+        if (player->isLocalPlayer() && player->click) return;
+    LocalTapPlayed();
+}
+
+void BoardFollower::LocalTapTaken() { tapWaiting_ = true; }
+
+void BoardFollower::LocalTapPlayed() {
+    tapWaiting_ = false;
+    if (!kept_) return;
+    const BoardPosition position = std::move(*kept_);
+    kept_.reset();
+    Follow(position);
+}
+
 void BoardFollower::Follow(const BoardPosition& position) {
     if (!board_) return;
+    if (tapWaiting_) {
+        kept_ = position;  // the latest one counts: the host's board after everything it played
+        return;
+    }
     const BoardPosition mine = Capture();
     if (mine.SamePieces(position)) return;  // its own move, or nothing new
-    if (position.lastMove) {
+    if (position.lastMove && !MovedBySide(position, *position.lastMove, MyNetworkManager::MyPlayerColor)) {
         const auto after = AfterMove(mine, *position.lastMove);
         if (after && after->SamePieces(position)) {
             PlayMove(*position.lastMove);

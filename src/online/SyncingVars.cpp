@@ -98,6 +98,9 @@ void SyncingVars::update() {
     if (PiecesMoving(scene())) return;
     if (!engine().input().GetTap()) return;
     click = true;
+    // The commands go out now, the move plays at the next physics step: the follower keeps the
+    // host's board back until then (it may already carry this very move).
+    if (c_follower) c_follower->LocalTapTaken();
     Networks_playerColor(Game::s_player);
     s_temp = GetClickObject();
 }
@@ -131,6 +134,7 @@ void SyncingVars::fixedUpdate() {
     if (!click) return;
     ActOnTap(s_temp, g_Game, [this] { Move(); });
     click = false;
+    if (c_follower && isLocalPlayer()) c_follower->LocalTapPlayed();
 }
 
 void SyncingVars::Move() {
