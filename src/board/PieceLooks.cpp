@@ -9,10 +9,6 @@
 
 namespace c3d {
 
-namespace {
-bool QueenName(std::string_view name) { return PieceMeshFor(name) == kQueenMesh; }
-}  // namespace
-
 void PieceLooks::start() {
     looks_.clear();
     for (std::string_view tag : {"WhitePawn", "BlackPawn"})
@@ -25,7 +21,7 @@ void PieceLooks::start() {
 void PieceLooks::lateUpdate() {
     for (Look& look : looks_) {
         if (look.piece->removed()) continue;  // captured: stays readable until the next load
-        const bool queen = QueenName(look.piece->name());
+        const bool queen = IsQueenName(look.piece->name());
         if (queen == look.queen) continue;
         look.queen = queen;
         look.mesh->mesh = queen ? kQueenMesh : kManMesh;

@@ -51,10 +51,14 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
+// A reader is a view: it does not copy what it is given, so the bytes must outlive it. A
+// temporary vector would be gone before the first read; that is refused at compile time.
 class NetReader {
 public:
     NetReader() = default;
     explicit NetReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit NetReader(std::vector<std::uint8_t>&&) = delete;
+    explicit NetReader(const std::vector<std::uint8_t>&&) = delete;
 
     std::uint32_t ReadPackedUInt32();
     float ReadFloat();

@@ -133,7 +133,8 @@ TEST(NetWire, ReadersRefuseMalformedBytesAndStayFailed) {
 }
 
 TEST(NetWire, TheFirstFailureIsTheOneReported) {
-    NetReader r(Bytes{0x80});
+    const Bytes cutShort{0x80};
+    NetReader r(cutShort);
     (void)r.ReadPackedUInt32();
     (void)r.ReadString();
     EXPECT_EQ(r.error(), "truncated");
