@@ -130,6 +130,7 @@ void Engine::Frame(float dt) {
     time_.time += static_cast<double>(dt);
     time_.timeSinceLevelLoad += static_cast<double>(dt);
     input_.beginFrame();
+    UiSystem::ApplyLayout(*scene_, {screen_.width, screen_.height});
     ui_.Route(*scene_, input_, {screen_.width, screen_.height});
     ui_.RouteKeys(*scene_, input_, {screen_.width, screen_.height});
 
@@ -156,6 +157,7 @@ void Engine::Frame(float dt) {
 
     // 6. lateUpdate, 7. draw
     scene_->lateStep();
+    UiSystem::ApplyLayout(*scene_, {screen_.width, screen_.height});  // widgets built this frame
     if (renderer_) renderer_->Render(*this);
 
     // 8. end of frame

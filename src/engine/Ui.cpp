@@ -220,3 +220,49 @@ void UiSystem::RouteKeys(Scene& scene, Input& input, glm::ivec2 screenSize) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+UiRect MapRect(UiRect r, UiRect from, UiRect to) {
+    const float sx = from.w > 0.0f ? to.w / from.w : 1.0f;
+    const float sy = from.h > 0.0f ? to.h / from.h : 1.0f;
+    return {to.x + (r.x - from.x) * sx, to.y + (r.y - from.y) * sy, r.w * sx, r.h * sy};
+}
+
+namespace {
+
+void MapChildren(const GameObject& object, UiRect from, UiRect to) {
+    for (Transform* child : object.transform().children()) {
+        const GameObject& c = child->gameObject();
+        for (Widget* w : c.GetComponents<Widget>()) {
+            if (!w->landscapeRect) w->landscapeRect = w->rect;
+            if (!w->portraitRect) w->portraitRect = MapRect(*w->landscapeRect, from, to);
+        }
+        MapChildren(c, from, to);
+    }
+}
+
+}  // namespace
+
+void SetPortraitRectWithChildren(Widget& widget, UiRect to) {
+    if (!widget.landscapeRect) widget.landscapeRect = widget.rect;
+    widget.portraitRect = to;
+    MapChildren(widget.gameObject(), *widget.landscapeRect, to);
+}
+
+void UiSystem::ApplyLayout(const Scene& scene, glm::ivec2 screenSize) {
+    const bool portrait = IsPortrait(screenSize);
+    for (Widget* w : scene.FindObjectsOfType<Widget>(true)) {
+        if (!w->portraitRect) continue;
+        if (portrait) {
+            // The rect the widget has in landscape now (the game may have moved it since).
+            if (!w->portraitShown) w->landscapeRect = w->rect;
+            w->rect = *w->portraitRect;
+        } else if (w->portraitShown && w->landscapeRect) {
+            w->rect = *w->landscapeRect;
+        }
+        w->portraitShown = portrait;
+    }
+}
+
+}  // namespace engine

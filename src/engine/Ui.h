@@ -9,6 +9,7 @@
 // Layout: `rect` is in normalized screen units with the origin at the TOP-left corner
 // (x right, y down, 1 = full width/height), the way UI layouts are usually written.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ public:
     bool interactable = true;
     int sortOrder = 0;          // higher draws on top and is hit first; ties: later created
     float fontScale = 1.0f;     // 1 = the theme's body size
+    // Where the widget sits on a screen taller than wide (a phone held upright). Unset: the
+    // same rect in both. When set, the UI system switches `rect` between this and the rect the
+    // widget had when first laid out in landscape, each frame, as the screen's shape changes.
+    std::optional<UiRect> portraitRect;
+    std::optional<UiRect> landscapeRect;  // remembered by the UI system; not set by callers
+    bool portraitShown = false;           // rect is portraitRect now (set by the UI system)
     // Interactable itself and not switched off by an enclosing input group.
     [[nodiscard]] bool effectivelyInteractable() const;
     [[nodiscard]] bool visible() const { return isActiveAndEnabled(); }
@@ -128,6 +135,12 @@ public:
 // How opaque a widget draws: its input groups' alpha (widgets have no alpha of their own).
 [[nodiscard]] inline float EffectiveAlpha(const Widget& widget) { return InputGroupsAlpha(widget.gameObject()); }
 
+// `r` given in the frame `from` (both normalized screen rects), placed the same way in `to`.
+[[nodiscard]] UiRect MapRect(UiRect r, UiRect from, UiRect to);
+// Gives `widget` the portrait rect `to` and every widget below its object the portrait rect
+// that keeps its place inside it (children mapped from the widget's landscape rect).
+void SetPortraitRectWithChildren(Widget& widget, UiRect to);
+
 // Pointer routing over the widget model (owned by the Engine).
 class UiSystem {
 public:
@@ -137,6 +150,10 @@ public:
 
     // The topmost visible pointer-target widget under a screen point (pixels, bottom-left).
     [[nodiscard]] Widget* HitTest(const class Scene& scene, glm::vec2 screenPoint, glm::ivec2 screenSize) const;
+    // Puts every widget with a portrait rect at its portrait or landscape rect for a screen of
+    // this size (portrait: height > width). Called at the start of each frame and before drawing.
+    static void ApplyLayout(const class Scene& scene, glm::ivec2 screenSize);
+    [[nodiscard]] static bool IsPortrait(glm::ivec2 screenSize) { return screenSize.y > screenSize.x; }
     // Called at the start of each frame after input is latched.
     void Route(class Scene& scene, class Input& input, glm::ivec2 screenSize);
     // Every visible widget in drawing order (bottom first).

@@ -11,6 +11,7 @@
 #include "engine/Ui.h"
 #include "modes/PlayerLocal.h"
 #include "scenes/LevelScenes.h"
+#include "scenes/PortraitLayout.h"
 #include "scenes/ModeSceneParts.h"
 #include "scenes/ModeScenes.h"
 #include "scenes/SceneSlots.h"
@@ -60,6 +61,7 @@ protected:
         if (next->gameObject().activeSelf() != offer) next->gameObject().SetActive(offer);
         // Play again sits in the middle alone, on the left beside Next level.
         if (again) again->rect.x = offer ? 0.32f : 0.42f;
+        if (again && again->portraitRect) again->portraitRect->x = offer ? kPortraitAgainBesideNextX : kPortraitAgainAloneX;
     }
 };
 

@@ -175,11 +175,20 @@ private:
     static void Mirror(engine::GameObject& box) {
         const auto* panel = box.GetComponent<engine::Widget>();
         if (!panel) return;
-        Shift(box, 1.0f - 2.0f * panel->rect.y - panel->rect.h);
+        const auto mirrored = [](const engine::UiRect& r) { return 1.0f - 2.0f * r.y - r.h; };
+        // The upright phone's layout is mirrored as well (and the landscape one kept while it shows).
+        const float dyPortrait = panel->portraitRect ? mirrored(*panel->portraitRect) : 0.0f;
+        const float dyLandscape = panel->landscapeRect ? mirrored(*panel->landscapeRect) : 0.0f;
+        Shift(box, mirrored(panel->rect), dyPortrait, dyLandscape);
     }
-    static void Shift(engine::GameObject& object, float dy) {
-        for (engine::Widget* w : object.GetComponents<engine::Widget>()) w->rect.y += dy;
-        for (engine::Transform* child : object.transform().children()) Shift(child->gameObject(), dy);
+    static void Shift(engine::GameObject& object, float dy, float dyPortrait, float dyLandscape) {
+        for (engine::Widget* w : object.GetComponents<engine::Widget>()) {
+            w->rect.y += dy;
+            if (w->portraitRect) w->portraitRect->y += dyPortrait;
+            if (w->landscapeRect && w->portraitShown) w->landscapeRect->y += dyLandscape;
+        }
+        for (engine::Transform* child : object.transform().children())
+            Shift(child->gameObject(), dy, dyPortrait, dyLandscape);
     }
     bool mirrored_ = false;
 };

@@ -28,6 +28,7 @@
 #include "presentation/ViewResetButton.h"
 #include "modes/PlayControls.h"
 #include "scenes/ModeSceneParts.h"
+#include "scenes/PortraitLayout.h"
 #include "scenes/SceneTable.h"
 #include "scenes/ShellSceneParts.h"
 #include "scenes/ShellScenes.h"
@@ -313,6 +314,8 @@ PlayScene BuildPlayScene(engine::Scene& scene, const PlaySceneOptions& options) 
     out.controls = AddGameControls(scene, board).controls;
     againButton.AddListener([controls = out.controls] { controls->Restart(); });
     AddShellToPlayScene(scene, out);  // menu button, exit panel, sound volume, statistics, adverts
+    // The upright phone's layout, once every mode has added its widgets (at the first frame).
+    scene.CreateObject("PortraitLayout").AddComponent<PlayPortraitLayout>();
     return out;
 }
 

@@ -1,0 +1,92 @@
+#include "scenes/PortraitLayout.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Ui.h"
+#include "scenes/PlayComforts.h"
+
+namespace c3d::scenes {
+
+namespace {
+
+engine::Widget* WidgetNamed(engine::Scene& scene, const std::string& name) {
+    for (engine::Widget* w : scene.FindObjectsOfType<engine::Widget>(true))
+        if (w->gameObject().name() == name) return w;
+    return nullptr;
+}
+
+void Place(engine::Scene& scene, const char* name, engine::UiRect rect, bool withChildren = false) {
+    engine::Widget* w = WidgetNamed(scene, name);
+    if (!w) return;
+    if (withChildren) engine::SetPortraitRectWithChildren(*w, rect);
+    else w->portraitRect = rect;
+}
+
+// Buttons at least 0.055 of the height: 46 CSS px on a 390x844 phone.
+constexpr float kButtonH = 0.055f;
+constexpr float kBelowBoard = 0.675f;  // the board ends above this on tall screens
+constexpr float kRow2 = kBelowBoard + kButtonH + 0.012f;
+
+}  // namespace
+
+void SetPlayPortraitLayout(engine::Scene& scene) {
+    // The top strip: Black's box, the wins, Menu; then the turn, the computer's or the online
+    // game's word, Reset view. Black's and White's boxes mirror each other in height (the game
+    // for two swaps them when Black plays).
+    constexpr float kBoxY = 0.005f, kBoxH = 0.08f;
+    Place(scene, "BlackHud", {0.01f, kBoxY, 0.48f, kBoxH}, true);
+    Place(scene, "BlackScoreCaption", {0.02f, 0.058f, 0.25f, 0.024f});
+    Place(scene, "BlackScore", {0.28f, 0.058f, 0.2f, 0.024f});
+    Place(scene, "WinsHud", {0.50f, kBoxY, 0.245f, kBoxH}, true);
+    Place(scene, "OpenGameMenu", {0.755f, kBoxY, 0.235f, kButtonH});
+    constexpr float kRowY = 0.09f;
+    Place(scene, "TurnPanel", {0.01f, kRowY, 0.38f, kButtonH}, true);
+    Place(scene, "thinking", {0.40f, kRowY, 0.30f, kButtonH});
+    Place(scene, "OnlineStatus", {0.40f, kRowY, 0.30f, kButtonH});
+    Place(scene, "ResetView", {0.71f, kRowY, 0.28f, kButtonH});
+
+    // Between that and the board: the moves panel (two columns of rows, then the captures and
+    // the last save's word) ...
+    constexpr engine::UiRect list{0.01f, 0.15f, 0.98f, 0.235f};
+    Place(scene, "MoveList", list);
+    constexpr float rowH = 0.026f;
+    constexpr int perColumn = (kMoveListRows + 1) / 2;
+    for (int r = 0; r < kMoveListRows; ++r) {
+        const float col = static_cast<float>(r / perColumn);
+        const float y = list.y + 0.03f + rowH * static_cast<float>(r % perColumn);
+        Place(scene, ("MoveListRow" + std::to_string(r)).c_str(), {list.x + 0.01f + 0.49f * col, y, 0.47f, rowH});
+    }
+    Place(scene, "MoveListCaptured", {list.x + 0.5f, list.y + 0.03f + rowH * (perColumn - 1), 0.47f, rowH});
+    Place(scene, "MoveListStatus", {list.x + 0.01f, list.y + 0.03f + rowH * perColumn, 0.96f, 0.022f});
+    // ... or a level's goal and clock, or the trials' controls and their line.
+    Place(scene, "LevelGoal", {0.01f, 0.15f, 0.98f, 0.13f}, true);
+    Place(scene, "LevelClock", {0.01f, 0.29f, 0.48f, 0.09f}, true);
+    Place(scene, "WhiteDepth", {0.01f, 0.155f, 0.48f, 0.05f});
+    Place(scene, "BlackDepth", {0.51f, 0.155f, 0.48f, 0.05f});
+    Place(scene, "RestartScene", {0.01f, 0.22f, 0.235f, kButtonH});
+    Place(scene, "StartStopMove", {0.255f, 0.22f, 0.235f, kButtonH});
+    Place(scene, "TrialsSpeed", {0.51f, 0.22f, 0.48f, 0.05f});
+    Place(scene, "TrialsStatus", {0.01f, 0.29f, 0.98f, 0.05f});
+
+    // Below the board: the game's buttons in one row, Restart and Resign, White's box.
+    const char* row[] = {"Undo", "Redo", "Hint", "Moves", "SavePdn"};
+    for (int i = 0; i < 5; ++i)
+        Place(scene, row[i], {0.01f + 0.198f * static_cast<float>(i), kBelowBoard, 0.188f, kButtonH});
+    Place(scene, "Restart", {0.01f, kRow2, 0.48f, kButtonH});
+    Place(scene, "Resign", {0.51f, kRow2, 0.48f, kButtonH});
+    constexpr float kWhiteY = 1.0f - kBoxY - kBoxH;  // Black's box mirrored
+    constexpr float dy = kWhiteY - kBoxY;
+    Place(scene, "WhiteHud", {0.01f, kWhiteY, 0.48f, kBoxH}, true);
+    Place(scene, "WhiteScoreCaption", {0.02f, 0.058f + dy, 0.25f, 0.024f});
+    Place(scene, "WhiteScore", {0.28f, 0.058f + dy, 0.2f, 0.024f});
+
+    // The end panel over the board, nearly the screen's width; Play again and Next level.
+    Place(scene, "WinPanel", {0.03f, 0.30f, 0.94f, 0.45f}, true);
+    Place(scene, "PlayAgain", {kPortraitAgainAloneX, 0.68f, 0.40f, kButtonH});
+    Place(scene, "NextLevel", {0.52f, 0.68f, 0.40f, kButtonH});
+}
+
+void PlayPortraitLayout::start() { SetPlayPortraitLayout(gameObject().scene()); }
+
+}  // namespace c3d::scenes
