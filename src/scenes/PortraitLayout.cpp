@@ -34,13 +34,16 @@ void SetPlayPortraitLayout(engine::Scene& scene) {
     // The top strip: Black's box, the wins, Menu; then the turn, the computer's or the online
     // game's word, Reset view. Black's and White's boxes mirror each other in height (the game
     // for two swaps them when Black plays).
-    constexpr float kBoxY = 0.005f, kBoxH = 0.08f;
+    constexpr float kBoxY = 0.005f, kBoxH = 0.095f;
     Place(scene, "BlackHud", {0.01f, kBoxY, 0.48f, kBoxH}, true);
-    Place(scene, "BlackScoreCaption", {0.02f, 0.058f, 0.25f, 0.024f});
-    Place(scene, "BlackScore", {0.28f, 0.058f, 0.2f, 0.024f});
+    // Under the box's title: the name, then the captures.
+    Place(scene, "BlackName", {0.02f, 0.041f, 0.46f, 0.026f});
+    Place(scene, "BlackScoreCaption", {0.02f, 0.069f, 0.25f, 0.026f});
+    Place(scene, "BlackScore", {0.28f, 0.069f, 0.2f, 0.026f});
     Place(scene, "WinsHud", {0.50f, kBoxY, 0.245f, kBoxH}, true);
+    Place(scene, "WinCount", {0.51f, 0.069f, 0.225f, 0.026f});  // under its title's two lines
     Place(scene, "OpenGameMenu", {0.755f, kBoxY, 0.235f, kButtonH});
-    constexpr float kRowY = 0.09f;
+    constexpr float kRowY = 0.105f;
     Place(scene, "TurnPanel", {0.01f, kRowY, 0.38f, kButtonH}, true);
     Place(scene, "thinking", {0.40f, kRowY, 0.30f, kButtonH});
     Place(scene, "OnlineStatus", {0.40f, kRowY, 0.30f, kButtonH});
@@ -48,26 +51,24 @@ void SetPlayPortraitLayout(engine::Scene& scene) {
 
     // Between that and the board: the moves panel (two columns of rows, then the captures and
     // the last save's word) ...
-    constexpr engine::UiRect list{0.01f, 0.15f, 0.98f, 0.235f};
+    constexpr engine::UiRect list{0.01f, 0.165f, 0.98f, 0.22f};
     Place(scene, "MoveList", list);
-    constexpr float rowH = 0.026f;
+    constexpr float rowH = 0.024f;
     constexpr int perColumn = (kMoveListRows + 1) / 2;
     for (int r = 0; r < kMoveListRows; ++r) {
         const float col = static_cast<float>(r / perColumn);
-        const float y = list.y + 0.03f + rowH * static_cast<float>(r % perColumn);
+        const float y = list.y + 0.032f + rowH * static_cast<float>(r % perColumn);
         Place(scene, ("MoveListRow" + std::to_string(r)).c_str(), {list.x + 0.01f + 0.49f * col, y, 0.47f, rowH});
     }
-    Place(scene, "MoveListCaptured", {list.x + 0.5f, list.y + 0.03f + rowH * (perColumn - 1), 0.47f, rowH});
-    Place(scene, "MoveListStatus", {list.x + 0.01f, list.y + 0.03f + rowH * perColumn, 0.96f, 0.022f});
-    // ... or a level's goal and clock, or the trials' controls and their line.
-    Place(scene, "LevelGoal", {0.01f, 0.15f, 0.98f, 0.13f}, true);
-    Place(scene, "LevelClock", {0.01f, 0.29f, 0.48f, 0.09f}, true);
-    Place(scene, "WhiteDepth", {0.01f, 0.155f, 0.48f, 0.05f});
-    Place(scene, "BlackDepth", {0.51f, 0.155f, 0.48f, 0.05f});
-    Place(scene, "RestartScene", {0.01f, 0.22f, 0.235f, kButtonH});
-    Place(scene, "StartStopMove", {0.255f, 0.22f, 0.235f, kButtonH});
-    Place(scene, "TrialsSpeed", {0.51f, 0.22f, 0.48f, 0.05f});
-    Place(scene, "TrialsStatus", {0.01f, 0.29f, 0.98f, 0.05f});
+    Place(scene, "MoveListCaptured", {list.x + 0.5f, list.y + 0.032f + rowH * (perColumn - 1), 0.47f, rowH});
+    Place(scene, "MoveListStatus", {list.x + 0.01f, list.y + 0.032f + rowH * perColumn, 0.96f, 0.02f});
+    // ... or the trials' controls and their line (the trials have no moves panel).
+    Place(scene, "WhiteDepth", {0.01f, 0.17f, 0.48f, 0.05f});
+    Place(scene, "BlackDepth", {0.51f, 0.17f, 0.48f, 0.05f});
+    Place(scene, "RestartScene", {0.01f, 0.235f, 0.235f, kButtonH});
+    Place(scene, "StartStopMove", {0.255f, 0.235f, 0.235f, kButtonH});
+    Place(scene, "TrialsSpeed", {0.51f, 0.235f, 0.48f, 0.05f});
+    Place(scene, "TrialsStatus", {0.01f, 0.30f, 0.98f, 0.05f});
 
     // Below the board: the game's buttons in one row, Restart and Resign, White's box.
     const char* row[] = {"Undo", "Redo", "Hint", "Moves", "SavePdn"};
@@ -78,8 +79,12 @@ void SetPlayPortraitLayout(engine::Scene& scene) {
     constexpr float kWhiteY = 1.0f - kBoxY - kBoxH;  // Black's box mirrored
     constexpr float dy = kWhiteY - kBoxY;
     Place(scene, "WhiteHud", {0.01f, kWhiteY, 0.48f, kBoxH}, true);
-    Place(scene, "WhiteScoreCaption", {0.02f, 0.058f + dy, 0.25f, 0.024f});
-    Place(scene, "WhiteScore", {0.28f, 0.058f + dy, 0.2f, 0.024f});
+    Place(scene, "WhiteName", {0.02f, 0.041f + dy, 0.46f, 0.026f});
+    Place(scene, "WhiteScoreCaption", {0.02f, 0.069f + dy, 0.25f, 0.026f});
+    Place(scene, "WhiteScore", {0.28f, 0.069f + dy, 0.2f, 0.026f});
+    // A level's goal between Restart and White's box, its clock beside White's box.
+    Place(scene, "LevelGoal", {0.01f, kRow2 + kButtonH + 0.008f, 0.98f, kWhiteY - kRow2 - kButtonH - 0.016f}, true);
+    Place(scene, "LevelClock", {0.51f, kWhiteY, 0.48f, kBoxH}, true);
 
     // The end panel over the board, nearly the screen's width; Play again and Next level.
     Place(scene, "WinPanel", {0.03f, 0.30f, 0.94f, 0.45f}, true);
