@@ -52,6 +52,8 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, RunnerOptions options)
       err_(options_.err ? *options_.err : std::cerr),
       capture_(std::make_shared<engine::CaptureSink>()) {
     engine::Log::AddSink(capture_);
+    // The run's clock is its own: work on other threads must land on the same frame every run.
+    engine_.setLockstepBackground(true);
 }
 
 HeadlessRunner::~HeadlessRunner() { engine::Log::RemoveSink(capture_.get()); }

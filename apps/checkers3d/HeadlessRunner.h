@@ -6,6 +6,8 @@
 // The runner registers a log capture for its lifetime; `dump` hands out (and `expect-log`
 // searches) the lines written since the last dump. The dump object is SceneDump's, which the
 // browser build's page hands out too.
+// It runs the engine in lockstep with work on other threads (Engine::lockstepBackground): a
+// scripted run gives the same frames every time.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>

@@ -111,6 +111,13 @@ public:
     [[nodiscard]] std::uint64_t AddBetweenFramesHook(std::function<void()> hook);
     void RemoveBetweenFramesHook(std::uint64_t id);
 
+    // True when frames run on a clock of their own rather than the wall clock (headless runs,
+    // tests): a component that hands work to another thread then takes the result at a fixed
+    // frame, waiting for it if need be, so that a run gives the same frames every time. Window
+    // runs leave it off, and no frame waits for such work.
+    void setLockstepBackground(bool on) { lockstepBackground_ = on; }
+    [[nodiscard]] bool lockstepBackground() const { return lockstepBackground_; }
+
     [[nodiscard]] Camera* mainCamera() const;
     [[nodiscard]] std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance,
                                                     LayerMask mask = kAllLayers) const {
@@ -135,6 +142,7 @@ private:
     std::optional<int> pendingLoad_;
     int activeSlot_ = -1;
     std::uint64_t loadCount_ = 0;
+    bool lockstepBackground_ = false;
     double fixedAccumulator_ = 0.0;
     std::uint64_t pointerTarget_ = 0;  // object id pressed by the pointer, 0 for none
     glm::vec2 lastPointer_{0.0f};

@@ -81,9 +81,9 @@ bool GameController::DropInColumn(int column) {
     if (row < 0) return false;
     board[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = currentPlayer;
     dropDisk(aiBoard, column, Mycell::Orange);
+    ++diskCount_;
     spawnPlayerObject(column, row);
     changeTurn();
-    if (onDisk) onDisk(column, row);
     return true;
 }
 
@@ -148,6 +148,9 @@ void GameController::publish(const AdvisorResult& result, const Board& searched)
 
 void GameController::collectAdvice() {
     if (!worker_) return;
+    // On a clock of its own the frame takes the searches of the last frame's disks, so that
+    // their lines land on the same frame in every run.
+    if (engine().lockstepBackground()) worker_->Wait();
     while (auto finished = worker_->TryTake()) {
         --submitted_;
         // The board line shows the board the search saw, as the in-frame search would.
@@ -183,6 +186,8 @@ void GameController::Restart() {
     aiBoard = Board{};
     currentPlayer = 1;
     scoreOrig = ScoreBoard(aiBoard);
+    diskCount_ = 0;
+    ++gameNumber_;
 }
 
 // --- the winner test ----------------------------------------------------------------------------

@@ -117,8 +117,10 @@ public:
     // Empties both boards, removes the disks, player 1 to move; searches still queued are
     // dropped and a running one is abandoned (their lines are never written).
     void Restart();
-    // Called after every disk with its column and row (the computer opponent listens).
-    std::function<void(int column, int row)> onDisk;
+    // Counts the games of this scene: Restart starts the next one (the opponent and the view
+    // drop what belonged to the last).
+    [[nodiscard]] std::uint64_t gameNumber() const { return gameNumber_; }
+    [[nodiscard]] int diskCount() const { return diskCount_; }
     // Worker mode: blocks until every queued search has finished and its lines are written
     // (tests, tools and benchmarks; the game never calls it).
     void WaitForAdvisor();
@@ -141,6 +143,8 @@ private:
     std::unique_ptr<FastAdvisor> inFrame_;
     std::uint64_t submitted_ = 0;  // searches handed to the worker since the last restart
     std::optional<int> hint_;
+    std::uint64_t gameNumber_ = 1;
+    int diskCount_ = 0;
     std::array<std::array<engine::GameObject*, kColumns>, kRows> disks_{};
 };
 

@@ -276,6 +276,26 @@ MeshData uprightBoard() {
     return m;
 }
 
+// A hint arrow pointing down (-y) in the x–y plane, 0.12 thick along z: a shaft from y = 0 to
+// 0.55 and a head from y = 0 down to its tip at -0.45.
+MeshData arrowDown() {
+    MeshData m;
+    Builder b(m);
+    constexpr float hz = 0.06f;
+    b.box({-0.12f, 0.0f, -hz}, {0.12f, 0.55f, hz}, kTinted);
+    const glm::vec2 head[3] = {{-0.35f, 0.0f}, {0.35f, 0.0f}, {0.0f, -0.45f}};
+    const glm::vec3 inside{0.0f, -0.15f, 0.0f};
+    b.triOutward({head[0], hz}, {head[1], hz}, {head[2], hz}, inside, kTinted);
+    b.triOutward({head[0], -hz}, {head[1], -hz}, {head[2], -hz}, inside, kTinted);
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec2 a = head[i];
+        const glm::vec2 c = head[(i + 1) % 3];
+        b.triOutward({a, -hz}, {c, -hz}, {c, hz}, inside, kTinted);
+        b.triOutward({a, -hz}, {c, hz}, {a, hz}, inside, kTinted);
+    }
+    return m;
+}
+
 struct Maker {
     std::function<MeshData()> build;
     bool closed;  // see MeshData::closed
@@ -291,6 +311,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
         {"cylinder", {cylinder, true}},
         {"disk_upright", {diskUpright, true}},
         {"upright_board", {uprightBoard, true}},
+        {"arrow_down", {arrowDown, true}},
     };
     return table;
 }

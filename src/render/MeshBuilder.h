@@ -17,6 +17,8 @@
 //   "disk_upright"  a four-in-a-row disk: radius 0.4, 0.15 thick along z, centred
 //   "upright_board" a 14 × 9 upright board in the x–y plane, 0.1 thick, cell (c, r) centred at
 //                   (c − 6.5, r − 4, 0); its holes show on both faces
+//   "arrow_down"    a hint arrow in the x–y plane pointing down: tip at (0, −0.45), shaft top at
+//                   y = 0.55, 0.12 thick along z
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include "engine/SceneRegistry.h"
 #include "scenes/DemoScene.h"
+#include "scenes/MinigameScenes.h"
 #include "scenes/ModeScenes.h"
 #if C3D_HAVE_ONLINE
 #include "scenes/OnlineScene.h"
@@ -36,6 +37,8 @@ void RegisterAll(engine::SceneRegistry& registry, std::shared_ptr<const shell::L
 #if C3D_HAVE_ONLINE
     registry.Register(kOnline, std::string(kOnlineName), [](engine::Scene& s) { (void)BuildOnlineScene(s, kMainMenu); });
 #endif
+    registry.Register(kDragBoard, std::string(kDragBoardName), [](engine::Scene& s) { BuildDragBoardScene(s); });
+    registry.Register(kFourInARow, std::string(kFourInARowName), [](engine::Scene& s) { BuildFourInARowScene(s); });
 }
 
 int StartSlot() { return kSplash; }
