@@ -12,5 +12,6 @@ void addBenchCommand(CLI::App& app);   // bench [--literal] [--depth N]
 void addChartCommand(CLI::App& app);   // chart FILE --out PNG
 void addTrialsCommand(CLI::App& app);
 void addPdnCommand(CLI::App& app);     // pdn FILE  // trials --data-dir DIR [--games N] [--jobs J]
+void addAdvisorCommand(CLI::App& app);  // advisor --columns c1,c2,... [--depth N] [--literal]
 
 }  // namespace c3d::tools

@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
 #ifdef C3D_TOOLS_HAVE_TRIALS
     c3d::tools::addTrialsCommand(app);
 #endif
+#ifdef C3D_TOOLS_HAVE_ADVISOR
+    c3d::tools::addAdvisorCommand(app);
+#endif
     try {
         app.parse(argc, argv);  // the chosen subcommand runs in its callback
     } catch (const CLI::RuntimeError& e) {

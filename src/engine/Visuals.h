@@ -13,8 +13,9 @@ namespace engine {
 // "crowned_disc" (a queen), "quad" (flat square in x-z), "board" (8×8 squares with a frame),
 // "cylinder", and for four-in-a-row "disk_upright" (a disk standing in x-y) and
 // "upright_board" (the 14 × 9 upright board), "arrow_down" (its hint arrow). Size is the mesh's
-// unit size scaled by the transform; origins and exact sizes are listed in render/MeshBuilder.h (a man at the game's
-// height 0.35 and scale 0.82 rests on the board's squares at y = 0.2). Unknown names draw as a box.
+// unit size scaled by the transform; origins and exact sizes are listed in render/MeshBuilder.h
+// (a man at the game's height 0.35 and scale 0.82 rests on the board's squares at y = 0.2).
+// Unknown names draw as a box.
 class MeshRenderer final : public Cloneable<MeshRenderer> {
 public:
     std::string mesh = "box";

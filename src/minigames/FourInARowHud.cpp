@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Ui.h"
 #include "engine/Visuals.h"
 #include "minigames/ComputerOpponent.h"
@@ -23,6 +24,10 @@ std::string FourInARowHud::ResultWords(int outcome) {
     if (outcome == -1) return "Draw";
     if (outcome == 1 || outcome == 2) return PlayerName(outcome) + " wins";
     return "";
+}
+
+void FourInARowHud::update() {
+    if (engine().input().GetKeyDown(engine::kKeyCodeEscape)) engine().LoadScene(backSlot);
 }
 
 void FourInARowHud::lateUpdate() {

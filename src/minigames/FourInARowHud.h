@@ -2,7 +2,7 @@
 // What the four-in-a-row players see besides the disks: whose turn it is, the advisor's hint
 // arrow over its column once the search has answered, and at the end the result — the winner
 // (or a draw) on a panel with a restart, the four disks of the line pulsing and a line drawn
-// through them.
+// through them. The back key leaves the scene for the main menu.
 #include <string>
 
 #include "engine/Component.h"
@@ -31,12 +31,14 @@ public:
     engine::Text* resultDetail = nullptr;    // against the computer: "You win!" / "The computer wins"
     engine::LineRenderer* winLine = nullptr; // through the four disks of the line
     bool showHint = true;
+    int backSlot = 0;  // the scene slot the back key (Escape) loads: the main menu
 
     // The result as the panel words it: "Red wins", "Blue wins", "Draw", or "" while playing.
     [[nodiscard]] static std::string ResultWords(int outcome);
     [[nodiscard]] static std::string PlayerName(int player);  // "Red" / "Blue"
 
 protected:
+    void update() override;
     void lateUpdate() override;
 
 private:

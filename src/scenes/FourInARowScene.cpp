@@ -183,6 +183,7 @@ FourInARowScene BuildFourInARowScene(engine::Scene& scene) {
     hud.resultText = &resultText;
     hud.resultDetail = &detail;
     hud.winLine = &line;
+    hud.backSlot = kMainMenu;
     hintToggle.onValueChanged.push_back([&hud](bool on) { hud.showHint = on; });
     out.hud = &hud;
     (void)redToggle;
