@@ -37,8 +37,7 @@ void FourInARowHud::lateUpdate() {
     const int player = controller->currentPlayer;
     if (turnText) {
         if (outcome != 0) {
-            turnText->text = "Game over";
-            turnText->color = glm::vec4(1.0f);
+            turnText->text = "";  // the result panel says it
         } else {
             turnText->color = player == 1 ? kRed : kBlue;
             if (computer == 0) turnText->text = PlayerName(player) + " to move";
@@ -46,17 +45,23 @@ void FourInARowHud::lateUpdate() {
             else turnText->text = "Your move (" + PlayerName(player) + ")";
         }
     }
+    if (modeText)
+        modeText->text = computer == 0 ? std::string("Two players")
+                                       : "The computer plays " + PlayerName(computer);
     if (hintArrow) {
         const auto hint = controller->hintColumn();
         const bool show = showHint && outcome == 0 && hint && player != computer;
         hintArrow->SetActive(show);
         if (show) {
-            // A gentle bob so that the eye finds it.
+            hintArrow->transform().setPosition({static_cast<float>(*hint) + 0.5f, kArrowHeight, -0.2f});
+            // It glows up and down so that the eye finds it; it does not move, which would
+            // make the renderer redraw the shadows every frame.
             const auto t = static_cast<float>(engine().time().time);
-            hintArrow->transform().setPosition(
-                {static_cast<float>(*hint) + 0.5f, kArrowHeight + 0.12f * std::sin(t * 4.0f), -0.2f});
-            if (auto* mesh = hintArrow->GetComponent<engine::MeshRenderer>())
-                mesh->color = player == 1 ? kRed : kBlue;
+            const float glow = 0.8f + 0.2f * std::sin(t * 4.0f);
+            if (auto* mesh = hintArrow->GetComponent<engine::MeshRenderer>()) {
+                const glm::vec4 base = player == 1 ? kRed : kBlue;
+                mesh->color = glm::vec4(glm::vec3(base) * glow, 1.0f);
+            }
         }
     }
     showResult(outcome);

@@ -30,6 +30,7 @@ public:
     engine::Text* resultText = nullptr;      // "Red wins" / "Blue wins" / "Draw"
     engine::Text* resultDetail = nullptr;    // against the computer: "You win!" / "The computer wins"
     engine::LineRenderer* winLine = nullptr; // through the four disks of the line
+    engine::Text* modeText = nullptr;        // "Two players" / "The computer plays Blue"
     bool showHint = true;
     int backSlot = 0;  // the scene slot the back key (Escape) loads: the main menu
 

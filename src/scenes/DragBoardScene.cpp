@@ -47,7 +47,7 @@ DragBoardScene BuildDragBoardScene(engine::Scene& scene) {
     engine::GameObject& camera = scene.CreateObject("Main Camera", "MainCamera");
     auto& cam = camera.AddComponent<engine::Camera>();
     cam.fieldOfView = 50.0f;
-    camera.transform().localPosition = {0.0f, 10.5f, -8.2f};
+    camera.transform().localPosition = {0.0f, 9.3f, -7.3f};
     camera.transform().LookAt({0.0f, kSquaresTop, 0.6f});
     out.camera = &camera;
     scene.CreateObject("Directional Light").AddComponent<engine::DirectionalLight>();
@@ -69,23 +69,26 @@ DragBoardScene BuildDragBoardScene(engine::Scene& scene) {
     // Turn indicators, the victory panel (it leaves the board free: play goes on), the menu.
     engine::Text& p1 = parts::Label(scene, "P1", {0.35f, 0.03f, 0.30f, 0.06f}, "Green to move", 1.6f, kGreen);
     engine::Text& p2 = parts::Label(scene, "P2", {0.35f, 0.03f, 0.30f, 0.06f}, "Blue to move", 1.6f, kBlue);
+    // The victory panel sits over the turn line (the indicators go on switching behind it) and
+    // leaves the board free: play goes on after a victory.
     engine::GameObject& winPanel = scene.CreateObject("WinPanel");
     auto& panel = winPanel.AddComponent<engine::Panel>();
-    panel.rect = {0.33f, 0.10f, 0.34f, 0.16f};
+    panel.rect = {0.33f, 0.012f, 0.34f, 0.16f};
+    panel.background = {0.05f, 0.06f, 0.09f, 0.96f};
     panel.raycastTarget = false;
     panel.sortOrder = 20;
-    engine::Text& winText = parts::Label(scene, "WinText", {0.33f, 0.115f, 0.34f, 0.07f}, "", 2.0f,
+    engine::Text& winText = parts::Label(scene, "WinText", {0.33f, 0.025f, 0.34f, 0.07f}, "", 2.0f,
                                          {1.0f, 0.85f, 0.3f, 1.0f}, &winPanel);
     winText.sortOrder = 21;
     engine::Engine& engine = scene.engine();
-    engine::Button& again = parts::ButtonAt(scene, "PlayAgain", {0.36f, 0.20f, 0.13f, 0.045f}, "Play again",
+    engine::Button& again = parts::ButtonAt(scene, "PlayAgain", {0.36f, 0.11f, 0.13f, 0.045f}, "Play again",
                                             [&engine] { engine.LoadScene(kDragBoard); }, &winPanel);
     again.sortOrder = 22;
-    engine::Button& menuOnPanel = parts::ButtonAt(scene, "WinMenu", {0.51f, 0.20f, 0.13f, 0.045f}, "Menu",
+    engine::Button& menuOnPanel = parts::ButtonAt(scene, "WinMenu", {0.51f, 0.11f, 0.13f, 0.045f}, "Menu",
                                                   [&engine] { engine.LoadScene(kMainMenu); }, &winPanel);
     menuOnPanel.sortOrder = 22;
     parts::ButtonAt(scene, "Menu", {0.015f, 0.025f, 0.09f, 0.045f}, "Menu", [&engine] { engine.LoadScene(kMainMenu); });
-    parts::Label(scene, "Hint", {0.0f, 0.94f, 1.0f, 0.04f},
+    parts::Label(scene, "Hint", {0.0f, 0.19f, 1.0f, 0.035f},
                  "Drag a piece onto a diagonal square; jump an opponent to capture it", 1.0f,
                  {0.8f, 0.8f, 0.85f, 1.0f});
 

@@ -108,20 +108,15 @@ FourInARowScene BuildFourInARowScene(engine::Scene& scene) {
     engine::Slider* strengthSlider = nullptr;
     engine::Text* strengthText = nullptr;
     engine::Toggle* redToggle = nullptr;
-    auto describe = [&opponent, &mode] {
-        mode.text = opponent.playing() ? std::string("Against the computer") : std::string("Two players");
-    };
     parts::ButtonAt(scene, "TwoPlayers", {0.765f, 0.24f, 0.21f, 0.05f}, "Two players",
-                    [&opponent, &controller, describe] {
+                    [&opponent, &controller] {
                         opponent.Play(false, opponent.computerPlaysRed());
                         controller.Restart();
-                        describe();
                     }, &side);
     parts::ButtonAt(scene, "AgainstComputer", {0.765f, 0.30f, 0.21f, 0.05f}, "Against the computer",
-                    [&opponent, &controller, describe] {
+                    [&opponent, &controller] {
                         opponent.Play(true, opponent.computerPlaysRed());
                         controller.Restart();
-                        describe();
                     }, &side);
     strengthText = &parts::Label(scene, "StrengthText", {0.765f, 0.37f, 0.21f, 0.04f}, StrengthLabel(opponent.strength),
                                  1.0f, glm::vec4(1.0f), &side, engine::TextAlign::Left);
@@ -156,19 +151,21 @@ FourInARowScene BuildFourInARowScene(engine::Scene& scene) {
     parts::ButtonAt(scene, "Restart", {0.765f, 0.60f, 0.10f, 0.05f}, "Restart", [&controller] { controller.Restart(); }, &side);
     parts::ButtonAt(scene, "Menu", {0.875f, 0.60f, 0.10f, 0.05f}, "Menu", [&engine] { engine.LoadScene(kMainMenu); }, &side);
 
-    // The result: over the board's upper half, leaving the line of four in view below it.
+    // The result, in the strip above the board (over the turn line), so that the line of four
+    // stays in view wherever it is.
     engine::GameObject& result = scene.CreateObject("ResultPanel");
     auto& resultPanel = result.AddComponent<engine::Panel>();
-    resultPanel.rect = {0.20f, 0.09f, 0.34f, 0.20f};
+    resultPanel.rect = {0.03f, 0.004f, 0.68f, 0.102f};
+    resultPanel.background = {0.05f, 0.06f, 0.09f, 0.96f};
     resultPanel.sortOrder = 20;
     resultPanel.raycastTarget = false;
-    engine::Text& resultText = parts::Label(scene, "ResultText", {0.20f, 0.10f, 0.34f, 0.07f}, "", 2.2f,
-                                            {1.0f, 0.88f, 0.35f, 1.0f}, &result);
+    engine::Text& resultText = parts::Label(scene, "ResultText", {0.05f, 0.012f, 0.30f, 0.06f}, "", 2.0f,
+                                            {1.0f, 0.88f, 0.35f, 1.0f}, &result, engine::TextAlign::Left);
     resultText.sortOrder = 21;
-    engine::Text& detail = parts::Label(scene, "ResultDetail", {0.20f, 0.17f, 0.34f, 0.04f}, "", 1.2f,
-                                        glm::vec4(1.0f), &result);
+    engine::Text& detail = parts::Label(scene, "ResultDetail", {0.05f, 0.068f, 0.40f, 0.03f}, "", 1.0f,
+                                        glm::vec4(1.0f), &result, engine::TextAlign::Left);
     detail.sortOrder = 21;
-    engine::Button& again = parts::ButtonAt(scene, "PlayAgain", {0.30f, 0.225f, 0.14f, 0.05f}, "Play again",
+    engine::Button& again = parts::ButtonAt(scene, "PlayAgain", {0.50f, 0.026f, 0.17f, 0.055f}, "Play again",
                                             [&controller] { controller.Restart(); }, &result);
     again.sortOrder = 22;
     result.SetActive(false);
@@ -183,6 +180,7 @@ FourInARowScene BuildFourInARowScene(engine::Scene& scene) {
     hud.resultText = &resultText;
     hud.resultDetail = &detail;
     hud.winLine = &line;
+    hud.modeText = &mode;
     hud.backSlot = kMainMenu;
     hintToggle.onValueChanged.push_back([&hud](bool on) { hud.showHint = on; });
     out.hud = &hud;

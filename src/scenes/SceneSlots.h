@@ -40,8 +40,8 @@ inline constexpr std::string_view kOnlineName = "Online";
 inline constexpr std::string_view kSplashName = "Splash";
 inline constexpr std::string_view kSettingsName = "Settings";
 inline constexpr std::string_view kStatisticsName = "Statistics";
-// Level n's scene is named "Level<n>" ("Level1" … "Level15").
 inline constexpr std::string_view kDragBoardName = "DragBoard";
 inline constexpr std::string_view kFourInARowName = "FourInARow";
+// Level n's scene is named "Level<n>" ("Level1" … "Level15").
 
 }  // namespace c3d::scenes

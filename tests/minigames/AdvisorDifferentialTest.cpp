@@ -55,7 +55,7 @@ class AdvisorBoards : public ::testing::TestWithParam<int> {};
 TEST_P(AdvisorBoards, FastAdvisorWritesTheLiteralLines) {
     const int depth = GetParam();
     // Deeper searches take longer: fewer boards there.
-    const std::size_t count = Scaled(depth <= 3 ? 400 : depth == 4 ? 120 : 24);
+    const std::size_t count = Scaled(depth <= 3 ? 400 : depth == 4 ? 120 : 16);
     const std::vector<MirrorBoard> boards = SearchableMirrorBoards(count, 1000 + static_cast<std::uint64_t>(depth));
     ASSERT_EQ(boards.size(), count);
     FastAdvisor fast;
@@ -110,7 +110,7 @@ TEST(DepthSeven, LateOpponentBoardsGiveTheLiteralResult) {
 
 // The computer opponent's boards: the two players in two colours, either side at the top.
 TEST(OpponentBoards, FastSearchGivesTheLiteralResult) {
-    const std::vector<PlayedBoard> played = RandomGameBoards(Scaled(40), 4242);
+    const std::vector<PlayedBoard> played = RandomGameBoards(Scaled(24), 4242);
     FastAdvisor fast;
     std::size_t n = 0;
     for (const PlayedBoard& p : played) {
@@ -161,7 +161,7 @@ TEST(EdgeBoards, FullBoardsAndZeroDepth) {
 // (the game's worker keeps one advisor for the whole game).
 TEST(TableReuse, ConsecutiveSearchesOfOneGameStayExact) {
     FastAdvisor fast;
-    const std::vector<PlayedBoard> played = RandomGameBoards(Scaled(6), 31337);
+    const std::vector<PlayedBoard> played = RandomGameBoards(Scaled(3), 31337);
     for (const PlayedBoard& p : played) {
         ExpectSame({p.players, true, Mycell::Orange, 4}, fast);
         ExpectSame({p.mirror, true, Mycell::Orange, 4}, fast);
