@@ -12,6 +12,7 @@
 #include "engine/Visuals.h"
 #include "minigames/G12Board.h"
 #include "minigames/Piece.h"
+#include "presentation/Brightness.h"
 #include "scenes/MinigameScenes.h"
 #include "scenes/ModeSceneParts.h"
 #include "scenes/SceneSlots.h"
@@ -49,6 +50,7 @@ DragBoardScene BuildDragBoardScene(engine::Scene& scene) {
     cam.fieldOfView = 50.0f;
     camera.transform().localPosition = {0.0f, 9.3f, -7.3f};
     camera.transform().LookAt({0.0f, kSquaresTop, 0.6f});
+    camera.AddComponent<Brightness1>();  // the brightness the player set in the settings
     out.camera = &camera;
     scene.CreateObject("Directional Light").AddComponent<engine::DirectionalLight>();
 

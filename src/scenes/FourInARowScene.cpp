@@ -15,6 +15,7 @@
 #include "minigames/FallingDisk.h"
 #include "minigames/FourInARowHud.h"
 #include "minigames/GameController.h"
+#include "presentation/Brightness.h"
 #include "scenes/MinigameScenes.h"
 #include "scenes/ModeSceneParts.h"
 #include "scenes/SceneSlots.h"
@@ -56,6 +57,7 @@ FourInARowScene BuildFourInARowScene(engine::Scene& scene) {
     cam.clearColor = {0.10f, 0.11f, 0.15f, 1.0f};
     camera.transform().localPosition = {9.4f, 4.7f, -10.0f};
     camera.transform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    camera.AddComponent<Brightness1>();  // the brightness the player set in the settings
     out.camera = &camera;
     engine::GameObject& light = scene.CreateObject("Directional Light");
     auto& sun = light.AddComponent<engine::DirectionalLight>();
