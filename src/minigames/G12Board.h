@@ -14,7 +14,7 @@
 // outer corner of square (0, 0) at `boardoffset`; the pointer finds squares by a ray pick (25
 // units long) against the layer "Board" only.
 //
-// Decisions of this implementation (see docs/modes.md):
+// Decisions of this implementation (see docs/minigames.md):
 //   - capture is not compulsory, as on the main board: the list of pieces that could capture is
 //     built at every drop but emptied at the start of every frame step, so no pick-up is refused;
 //   - the side keeps the move only after a move that captured (the capture flag is the last
