@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/Ui.h"
 #include "minigames/G12Board.h"
@@ -162,6 +163,46 @@ TEST_F(DragBoardTest, PiecesAppearAfterThreeSecondsInTheGenerationOrder) {
     EXPECT_FALSE(WinShown());
     EXPECT_TRUE(board->P1->activeInHierarchy());
     EXPECT_FALSE(board->P2->activeInHierarchy());
+}
+
+// What the board asks of its scene: the pick surface on the layer "Board" is exactly the 8 × 8
+// squares from boardoffset, within the 25-unit pick of the main camera, and nothing else is on
+// that layer; the two templates carry a Piece of their side but wait inactive, so that before
+// the pieces appear the victory check finds no piece at all (and shows nothing), and after it
+// finds only the 28 copies.
+TEST_F(DragBoardTest, TheSceneGivesThePickItsSurfaceAndHidesTheTemplates) {
+    std::vector<engine::GameObject*> onBoardLayer;
+    for (engine::BoxCollider* box : engine.scene().FindObjectsOfType<engine::BoxCollider>(true))
+        if (box->gameObject().layer() == G12Board::kBoardLayer) onBoardLayer.push_back(&box->gameObject());
+    ASSERT_EQ(onBoardLayer.size(), 1u) << "one pick surface";
+    engine::GameObject& surface = *onBoardLayer.front();
+    const engine::BoxCollider* box = surface.GetComponent<engine::BoxCollider>();
+    const glm::vec3 centre = surface.transform().position() + box->center;
+    EXPECT_NEAR(centre.x - box->size.x / 2, board->boardoffset.x, 1e-5f);
+    EXPECT_NEAR(centre.z - box->size.z / 2, board->boardoffset.z, 1e-5f);
+    EXPECT_NEAR(box->size.x, 8.0f, 1e-5f);
+    EXPECT_NEAR(box->size.z, 8.0f, 1e-5f);
+    const glm::vec3 eye = engine.mainCamera()->transform().position();
+    for (const float x : {0.0f, 8.0f})
+        for (const float z : {0.0f, 8.0f}) {
+            const glm::vec3 corner{board->boardoffset.x + x, centre.y + box->size.y / 2, board->boardoffset.z + z};
+            EXPECT_LT(glm::length(corner - eye), G12Board::kPickLength) << "corner " << x << ", " << z;
+        }
+
+    ASSERT_NE(board->P1Piece, nullptr);
+    ASSERT_NE(board->P2Piece, nullptr);
+    EXPECT_TRUE(board->P1Piece->GetComponent<Piece>()->IsWhite);
+    EXPECT_FALSE(board->P2Piece->GetComponent<Piece>()->IsWhite);
+    for (engine::GameObject* original : {board->P1Piece, board->P2Piece})
+        EXPECT_FALSE(original->activeInHierarchy()) << original->name() << " would count as a piece";
+    Run("frames 5");
+    EXPECT_TRUE(engine.scene().FindObjectsOfType<Piece>().empty());
+    EXPECT_FALSE(WinShown());
+    Run("seconds 3");
+    EXPECT_EQ(engine.scene().FindObjectsOfType<Piece>().size(), 28u);
+    EXPECT_FALSE(WinShown());
+    EXPECT_FALSE(board->P1Piece->activeInHierarchy());
+    EXPECT_FALSE(board->P2Piece->activeInHierarchy());
 }
 
 TEST_F(DragBoardTest, ADraggedPieceFloatsUnderThePointerAndSnapsOntoALegalSquare) {
