@@ -444,7 +444,8 @@ AdvisorResult FastAdvisor::Search(const SearchRequest& request, int threads, con
             nodes += searcher.nodes();
             if (searcher.aborted()) aborted = true;
         };
-        const int helpers = std::clamp(threads, 1, std::max(1, searched)) - 1;
+        // A build without threads searches on the caller's thread alone.
+        const int helpers = kHaveSearchThreads ? std::clamp(threads, 1, std::max(1, searched)) - 1 : 0;
         std::vector<std::thread> pool;
         pool.reserve(static_cast<std::size_t>(helpers));
         for (int t = 0; t < helpers; ++t) pool.emplace_back(work);

@@ -23,6 +23,14 @@
 
 namespace c3d::minigames {
 
+// Whether searches may use threads: the browser build has none, so everything searches on the
+// caller's thread there.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kHaveSearchThreads = false;
+#else
+inline constexpr bool kHaveSearchThreads = true;
+#endif
+
 struct SearchRequest {
     MirrorBoard board;
     bool maximize = true;

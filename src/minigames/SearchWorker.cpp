@@ -5,8 +5,12 @@
 
 namespace c3d::minigames {
 
-SearchWorker::SearchWorker(int threads, std::size_t tableEntries)
-    : threads_(std::max(1, threads)), advisor_(tableEntries), thread_([this] { Run(); }) {}
+SearchWorker::SearchWorker(int threads, std::size_t tableEntries, bool ownThread)
+    : ownThread_(ownThread && kHaveSearchThreads),
+      threads_(kHaveSearchThreads ? std::max(1, threads) : 1),
+      advisor_(tableEntries) {
+    if (ownThread_) thread_ = std::thread([this] { Run(); });
+}
 
 SearchWorker::~SearchWorker() {
     {
@@ -16,16 +20,27 @@ SearchWorker::~SearchWorker() {
         cancelRunning_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 int SearchWorker::DefaultThreads() {
+    if constexpr (!kHaveSearchThreads) return 1;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return static_cast<int>(std::clamp(cores / 2, 1u, 4u));
 }
 
 std::uint64_t SearchWorker::Submit(const SearchRequest& request) {
     std::uint64_t id = 0;
+    if (!ownThread_) {
+        {
+            std::lock_guard lock(mutex_);
+            id = nextId_++;
+            running_ = true;
+            cancelRunning_ = false;
+        }
+        SearchJob({id, request});
+        return id;
+    }
     {
         std::lock_guard lock(mutex_);
         id = nextId_++;
@@ -71,17 +86,21 @@ void SearchWorker::Run() {
         running_ = true;
         cancelRunning_ = false;
         lock.unlock();
-
-        const auto start = std::chrono::steady_clock::now();
-        AdvisorResult result = advisor_.Search(job.request, threads_, &cancelRunning_);
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-
+        SearchJob(std::move(job));
         lock.lock();
-        running_ = false;
-        if (!result.cancelled && job.id >= cancelledBelow_ && !stop_)
-            done_.push_back({job.id, std::move(job.request), std::move(result), took.count()});
-        if (queue_.empty()) idle_.notify_all();
     }
+}
+
+void SearchWorker::SearchJob(Job job) {
+    const auto start = std::chrono::steady_clock::now();
+    AdvisorResult result = advisor_.Search(job.request, threads_, &cancelRunning_);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+
+    std::lock_guard lock(mutex_);
+    running_ = false;
+    if (!result.cancelled && job.id >= cancelledBelow_ && !stop_)
+        done_.push_back({job.id, std::move(job.request), std::move(result), took.count()});
+    if (queue_.empty()) idle_.notify_all();
 }
 
 }  // namespace c3d::minigames

@@ -7,6 +7,11 @@
 // Cancel drops every queued request and abandons the running one: their results never come
 // out. The destructor does the same and joins the thread (an abandoned search stops within a
 // few thousand positions).
+//
+// A build without threads (the browser build has none) has no worker thread: Submit searches
+// at once, on the caller's thread, and the result waits in the same queue for TryTake, so the
+// callers see the same order and the same lines, only the frame that drops a disk takes the
+// search's time (milliseconds).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -29,7 +34,10 @@ public:
     };
 
     // threads: threads over the top columns for each search (at least 1).
-    explicit SearchWorker(int threads, std::size_t tableEntries = FastAdvisor::kDefaultTableEntries);
+    // ownThread false: no worker thread, Submit searches at once (the form of a build without
+    // threads; tests ask for it too).
+    explicit SearchWorker(int threads, std::size_t tableEntries = FastAdvisor::kDefaultTableEntries,
+                          bool ownThread = kHaveSearchThreads);
     ~SearchWorker();
     SearchWorker(const SearchWorker&) = delete;
     SearchWorker& operator=(const SearchWorker&) = delete;
@@ -44,7 +52,7 @@ public:
     void Cancel();
 
     // Threads over the top columns that leave the frame loop and the renderer a share of the
-    // machine: half the cores, at most four.
+    // machine: half the cores, at most four (1 without threads).
     [[nodiscard]] static int DefaultThreads();
 
 private:
@@ -54,7 +62,10 @@ private:
         std::uint64_t id;
         SearchRequest request;
     };
+    // Searches one job (mutex_ not held) and stores its result unless it was cancelled.
+    void SearchJob(Job job);
 
+    const bool ownThread_;
     const int threads_;
     FastAdvisor advisor_;
     mutable std::mutex mutex_;

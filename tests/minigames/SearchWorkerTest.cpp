@@ -14,25 +14,44 @@
 namespace c3d::minigames {
 namespace {
 
+// Both forms: the worker thread, and the form of a build without threads (Submit searches at
+// once), which the callers must not be able to tell apart but for the time Submit takes.
 TEST(SearchWorker, ResultsComeInTheOrderOfTheRequests) {
     const std::vector<MirrorBoard> boards = SearchableMirrorBoards(6, 9);
-    SearchWorker worker(2);
-    std::vector<std::uint64_t> ids;
-    for (const MirrorBoard& b : boards) ids.push_back(worker.Submit({b, true, Mycell::Orange, 5}));
-    EXPECT_TRUE(worker.Busy());
-    worker.Wait();
-    FastAdvisor fast;
-    for (std::size_t i = 0; i < boards.size(); ++i) {
-        const auto finished = worker.TryTake();
-        ASSERT_TRUE(finished.has_value()) << i;
-        EXPECT_EQ(finished->id, ids[i]);
-        EXPECT_EQ(finished->request.board, boards[i]);
-        const AdvisorResult expected = fast.Search({boards[i], true, Mycell::Orange, 5});
-        EXPECT_EQ(finished->result.top, expected.top);
-        EXPECT_EQ(finished->result.move, expected.move);
+    for (const bool ownThread : {true, false}) {
+        SCOPED_TRACE(ownThread ? "worker thread" : "no threads");
+        SearchWorker worker(2, FastAdvisor::kDefaultTableEntries, ownThread);
+        std::vector<std::uint64_t> ids;
+        for (const MirrorBoard& b : boards) ids.push_back(worker.Submit({b, true, Mycell::Orange, 5}));
+        EXPECT_TRUE(worker.Busy());
+        worker.Wait();
+        FastAdvisor fast;
+        for (std::size_t i = 0; i < boards.size(); ++i) {
+            const auto finished = worker.TryTake();
+            ASSERT_TRUE(finished.has_value()) << i;
+            EXPECT_EQ(finished->id, ids[i]);
+            EXPECT_EQ(finished->request.board, boards[i]);
+            const AdvisorResult expected = fast.Search({boards[i], true, Mycell::Orange, 5});
+            EXPECT_EQ(finished->result.top, expected.top);
+            EXPECT_EQ(finished->result.move, expected.move);
+        }
+        EXPECT_FALSE(worker.TryTake().has_value());
+        EXPECT_FALSE(worker.Busy());
     }
+}
+
+TEST(SearchWorker, WithoutThreadsCancelDropsWhatWasNotTaken) {
+    const std::vector<MirrorBoard> boards = SearchableMirrorBoards(3, 12);
+    SearchWorker worker(1, FastAdvisor::kDefaultTableEntries, false);
+    worker.Submit({boards[0], true, Mycell::Orange, 3});
+    worker.Submit({boards[1], true, Mycell::Orange, 3});
+    worker.Cancel();
     EXPECT_FALSE(worker.TryTake().has_value());
     EXPECT_FALSE(worker.Busy());
+    const std::uint64_t id = worker.Submit({boards[2], true, Mycell::Orange, 3});
+    const auto finished = worker.TryTake();
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_EQ(finished->id, id);
 }
 
 TEST(SearchWorker, CancelDropsQueuedRunningAndFinishedSearches) {
