@@ -69,6 +69,8 @@ public:
     }
 
     [[nodiscard]] pid_t pid() const { return pid_; }
+    // The read end of the child's output (non-blocking), for a caller that polls several children.
+    [[nodiscard]] int outputFd() const { return fd_; }
     [[nodiscard]] bool running() const { return pid_ > 0 && !exited_; }
 
     // The next line of output, or none when none came within the guard (or the pipe closed).
