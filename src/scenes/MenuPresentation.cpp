@@ -17,7 +17,10 @@
 #include "presentation/rotationplease.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/ShellSceneParts.h"
+#include "scenes/PortraitLayout.h"
 #include "scenes/ShowPieces.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
 
 namespace c3d::scenes {
 
@@ -93,6 +96,38 @@ void GoDownThen(AnimationsHandling& flights, void (AnimationsHandling::*change)(
     flights.StartCoroutine(GoDownSequence(flights, change));
 }
 
+namespace {
+
+// Puts the home panel's spinning pieces at their place for the screen's shape (beside the
+// column in landscape, between the title and the buttons upright) when the shape changes.
+class ShowPiecesPlacement final : public engine::Component {
+public:
+    struct Placed {
+        engine::GameObject* piece;
+        glm::vec2 landscape;
+        glm::vec2 portrait;
+        float distance;
+    };
+    engine::Camera* camera = nullptr;
+    std::vector<Placed> pieces;
+    bool portrait = false;  // the shape the pieces are placed for
+
+    void PlaceFor(bool upright) {
+        portrait = upright;
+        for (const Placed& p : pieces)
+            p.piece->transform().setPosition(show::InFront(*camera, upright ? p.portrait : p.landscape, p.distance));
+    }
+
+protected:
+    void update() override {
+        const engine::Screen& s = engine().screen();
+        const bool upright = engine::UiSystem::IsPortrait({s.width, s.height});
+        if (camera && upright != portrait) PlaceFor(upright);
+    }
+};
+
+}  // namespace
+
 void AddMenuShowPieces(engine::Scene& scene, engine::Camera& camera, engine::GameObject& homePanel,
                        engine::GameObject& levelPanel) {
     // Beside the home panel, over the board: the man spins like a coin on its edge, the queen
@@ -104,6 +139,12 @@ void AddMenuShowPieces(engine::Scene& scene, engine::Camera& camera, engine::Gam
     queen.AddComponent<Rotationx>().speed = 60;
     show::ShowWith(man, homePanel);
     show::ShowWith(queen, homePanel);
+    auto& placement = scene.CreateObject("SpinningPiecesPlacement").AddComponent<ShowPiecesPlacement>();
+    placement.camera = &camera;
+    placement.pieces = {{&man, {0.62f, 0.36f}, kPortraitSpinningMan, 6.0f},
+                        {&queen, {0.84f, 0.36f}, kPortraitSpinningQueen, 6.0f}};
+    const engine::Screen& screen = scene.engine().screen();
+    if (engine::UiSystem::IsPortrait({screen.width, screen.height})) placement.PlaceFor(true);
 
     // Above the level page, right of the title.
     engine::GameObject& smallMan = show::Piece(scene, camera, {"LevelsMan", "BlackPawn", {0.80f, 0.085f}, 6.0f, 0.8f, 0.0f});

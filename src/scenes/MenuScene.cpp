@@ -11,6 +11,7 @@
 #include "engine/Ui.h"
 #include "presentation/CameraAnimations.h"
 #include "scenes/MenuPresentation.h"
+#include "scenes/PortraitLayout.h"
 #include "scenes/ContinueCard.h"
 #include "scenes/SceneSlots.h"
 #include "scenes/ShellSceneParts.h"
@@ -274,6 +275,7 @@ void BuildMainMenuScene(engine::Scene& scene, const shell::LevelCatalog& levels)
     shell::Exit& exit = ExitPanel(scene, ExitKind::MainMenu, &nav);
     MenuButton(scene, "OpenExit", {kColumnX + 2.0f * (third + 0.01f), row2, third, kButtonH}, "Exit",
                [&exit] { exit.ExitPanel(); }, p.home);
+    SetMainMenuPortraitLayout(scene);
 }
 
 }  // namespace c3d::scenes

@@ -92,6 +92,47 @@ void SetPlayPortraitLayout(engine::Scene& scene) {
     Place(scene, "NextLevel", {0.52f, 0.68f, 0.40f, kButtonH});
 }
 
+void SetMainMenuPortraitLayout(engine::Scene& scene) {
+    // The sound corner as a strip along the top, the title under it.
+    Place(scene, "SoundCard", {0.02f, 0.008f, 0.96f, 0.075f});
+    Place(scene, "Slider", {0.05f, 0.018f, 0.55f, kButtonH});
+    Place(scene, "Mute", {0.64f, 0.018f, 0.31f, kButtonH});
+    Place(scene, "Title", {0.05f, 0.09f, 0.90f, 0.07f});
+    // (The spinning pieces: kPortraitSpinningMan/Queen, between the title and the card.)
+    // The home card: the switch, the modes, settings and statistics, the links and Exit.
+    constexpr float kX = 0.05f, kW = 0.90f, kStep = kButtonH + 0.009f;
+    constexpr float kCardY = 0.255f;
+    Place(scene, "ModeSwitch", {kX, kCardY + 0.012f, kW, kButtonH});
+    float y = kCardY + 0.012f + kStep;
+    const float first = y;
+    for (const char* name : {"PlayComputer", "PlayTwo", "PlayOnline", "PlayDragBoard", "PlayFourInARow"}) {
+        Place(scene, name, {kX, y, kW, kButtonH});
+        y += kStep;
+    }
+    Place(scene, "PlayLevels", {kX, first, kW, kButtonH});
+    Place(scene, "PlayTrials", {kX, first + kStep, kW, kButtonH});
+    Place(scene, "ChallengesHint", {kX, first + 2.0f * kStep, kW, 0.07f});
+    const float half = (kW - 0.02f) * 0.5f;
+    Place(scene, "OpenSettings", {kX, y, half, kButtonH});
+    Place(scene, "OpenStatistics", {kX + half + 0.02f, y, half, kButtonH});
+    y += kStep;
+    const float third = (kW - 0.04f) / 3.0f;
+    Place(scene, "LinkRate", {kX, y, third, kButtonH});
+    Place(scene, "LinkPage", {kX + third + 0.02f, y, third, kButtonH});
+    Place(scene, "OpenExit", {kX + 2.0f * (third + 0.02f), y, third, kButtonH});
+    y += kButtonH + 0.012f;
+    Place(scene, "HomeCard", {0.02f, kCardY, 0.96f, y - kCardY});
+    // A saved game's card under it, above the advert banner's strip (from 0.91 down).
+    const float cy = y + 0.008f;
+    Place(scene, "ContinueCard", {0.02f, cy, 0.96f, 0.12f});
+    Place(scene, "ContinueWhat", {0.05f, cy + 0.035f, 0.45f, 0.035f});
+    Place(scene, "ContinueWhere", {0.05f, cy + 0.072f, 0.45f, 0.035f});
+    Place(scene, "Continue", {0.52f, cy + 0.045f, 0.43f, kButtonH});
+    // The panels before a game: the same card, the screen's width.
+    Place(scene, "ComputerPanelCard", {0.03f, kCardY, 0.94f, 0.52f}, true);
+    Place(scene, "TwoPanelCard", {0.03f, kCardY, 0.94f, 0.52f}, true);
+}
+
 void PlayPortraitLayout::start() { SetPlayPortraitLayout(gameObject().scene()); }
 
 }  // namespace c3d::scenes
