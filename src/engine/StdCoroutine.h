@@ -1,6 +1,6 @@
 #pragma once
 // The standard library's coroutine support under one name, engine::stdco. C++20's <coroutine>
-// where the library has it; the browser build's libc++ 13 has only the Technical Specification's
+// where the library has it; the browser build's libc++ 13 has only the pre-standard
 // <experimental/coroutine>, which its clang-14 still accepts for the same kind of coroutine
 // (with a deprecation warning the web build turns off).
 #if __has_include(<coroutine>)

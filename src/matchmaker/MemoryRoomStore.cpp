@@ -8,12 +8,12 @@ MemoryRoomStore::MemoryRoomStore(StoreLimits limits, std::function<Clock::time_p
     : limits_(limits), now_(std::move(now)) {}
 
 void MemoryRoomStore::Remove(std::map<std::uint64_t, Room>::iterator room) {
-    const NewRoom& spec = room->second.spec;
-    if (auto n = byName_.find(spec.name); n != byName_.end()) {
+    const NewRoom& details = room->second.details;
+    if (auto n = byName_.find(details.name); n != byName_.end()) {
         n->second.erase(room->first);
         if (n->second.empty()) byName_.erase(n);
     }
-    if (auto c = byCreator_.find(spec.creator); c != byCreator_.end() && --c->second <= 0) byCreator_.erase(c);
+    if (auto c = byCreator_.find(details.creator); c != byCreator_.end() && --c->second <= 0) byCreator_.erase(c);
     expiries_.erase(room->second.expiry);
     rooms_.erase(room);
 }
@@ -44,12 +44,12 @@ StoreResult<std::vector<RoomSummary>> MemoryRoomStore::List(const std::optional<
     int skip = page * pageSize;
     int looked = 0;
     auto consider = [&](std::uint64_t id, const Room& room) {
-        if (room.spec.isPrivate || room.players >= room.spec.size) return true;
+        if (room.details.isPrivate || room.players >= room.details.size) return true;
         if (skip > 0) {
             --skip;
             return true;
         }
-        out.push_back({id, room.spec.name, room.spec.size, room.players});
+        out.push_back({id, room.details.name, room.details.size, room.players});
         return static_cast<int>(out.size()) < pageSize;
     };
     if (nameFilter) {
@@ -75,7 +75,7 @@ StoreResult<Created> MemoryRoomStore::Create(const NewRoom& room) {
     const std::uint64_t id = nextId_++;
     Created created{id, NewToken()};
     Room r;
-    r.spec = room;
+    r.details = room;
     r.hostHash = HashToken(created.token);
     r.expiry = expiries_.emplace(now_() + limits_.roomTtl, id);
     rooms_.emplace(id, std::move(r));
@@ -88,11 +88,11 @@ StoreResult<Seat> MemoryRoomStore::Join(std::uint64_t id) {
     std::lock_guard lock(mutex_);
     Room* room = Live(id);
     if (!room) return StoreError::NotFound;
-    if (room->players >= room->spec.size) return StoreError::Full;
+    if (room->players >= room->details.size) return StoreError::Full;
     // The lowest free seat: one given back by a drop is taken again first.
     int node = 1;
     while (room->seatHashes.count(node)) ++node;
-    Seat seat{room->spec.address, room->spec.port, node, NewToken()};
+    Seat seat{room->details.address, room->details.port, node, NewToken()};
     room->seatHashes[node] = HashToken(seat.token);
     ++room->players;
     return seat;

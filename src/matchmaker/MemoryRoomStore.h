@@ -27,7 +27,7 @@ public:
 
 private:
     struct Room {
-        NewRoom spec;
+        NewRoom details;
         int players = 1;  // the host
         std::string hostHash;
         std::map<int, std::string> seatHashes;  // node -> hash of the seat's token
