@@ -1,5 +1,7 @@
 #include "matchmaker/RequestChecks.h"
 
+#include "engine/Utf8.h"
+
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -7,41 +9,6 @@
 namespace matchmaker {
 
 namespace {
-
-bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80u) {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0u) == 0xC0u) {
-            extra = 1;
-            cp = c & 0x1Fu;
-        } else if ((c & 0xF0u) == 0xE0u) {
-            extra = 2;
-            cp = c & 0x0Fu;
-        } else if ((c & 0xF8u) == 0xF0u) {
-            extra = 3;
-            cp = c & 0x07u;
-        } else {
-            return false;
-        }
-        if (text.size() - i <= extra) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0u) != 0x80u) return false;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        constexpr std::uint32_t kSmallest[] = {0, 0x80u, 0x800u, 0x10000u};
-        if (cp < kSmallest[extra] || cp > 0x10FFFFu || (cp >= 0xD800u && cp <= 0xDFFFu)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 std::string Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -76,7 +43,7 @@ std::optional<std::string> Canonical(const std::string& text) {
 std::string CheckRoomName(std::string_view name) {
     if (name.empty()) return "the name is empty";
     if (name.size() > kMaxNameBytes) return "the name is longer than " + std::to_string(kMaxNameBytes) + " bytes";
-    if (!IsValidUtf8(name)) return "the name is not UTF-8";
+    if (!engine::IsValidUtf8(name)) return "the name is not UTF-8";
     if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
         return "the name holds control characters";
     return {};

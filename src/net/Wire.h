@@ -23,6 +23,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/Utf8.h"
+
 namespace net {
 
 inline constexpr std::size_t kMaxStringBytes = 64;
@@ -91,8 +93,7 @@ private:
     std::string error_;
 };
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
-// U+10FFFF).
-[[nodiscard]] bool IsValidUtf8(std::string_view text);
+// The one UTF-8 check, shared with the matchmaker's request checks.
+using engine::IsValidUtf8;
 
 }  // namespace net
